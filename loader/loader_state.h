@@ -1,0 +1,22 @@
+#pragma once
+#include "dispatch_table.h"
+#include "host/win_types.h"
+
+struct LoaderDriver {
+  void* library;
+  BOOL (*dllMain)(HMODULE, DWORD, void*);
+  PROC (*drvGetProcAddress)(const char*);
+  const ContextDispatchTable* stubTable;
+  bool detached;
+};
+extern LoaderDriver loaderDriver;
+
+// The table DrvSetContext returned to this thread; null before any.
+extern thread_local const ContextDispatchTable* loaderThreadTable;
+
+inline const DispatchSlots* loaderSlots() {
+  const ContextDispatchTable* t = loaderThreadTable;
+  return &(t ? t : loaderDriver.stubTable)->slots;
+}
+
+void loaderTableCallback(const void* table);

@@ -1,0 +1,18 @@
+// The driver's table-change callback: the table in use changed.
+#include "loader/loader.h"
+#include "loader_state.h"
+
+thread_local const ContextDispatchTable* loaderThreadTable;
+
+namespace {
+thread_local LoaderNotices notices;
+}
+
+void loaderTableCallback(const void* table) {
+  notices.count++;
+  notices.lastTable = table;
+}
+
+LoaderNotices loaderThreadNotices() { return notices; }
+void loaderResetThreadNotices() { notices = LoaderNotices{}; }
+const void* loaderCurrentTable() { return loaderThreadTable ? loaderThreadTable : loaderDriver.stubTable; }
