@@ -1,79 +1,97 @@
 // The per-context record every GL entry reaches through the thread's slot.
-// It is built from regions, in order; each region's fields are reached by
-// name straight from the context (ctx->beginState), and no code depends on
-// byte offsets.
+// It is built from regions, in order, each in its own header under regions/;
+// a region's fields are reached by name straight from the context
+// (ctx->beginState), and no code depends on byte offsets.
 #pragma once
-#include <cstdint>
-#include "context_imports.h"
-#include "dispatch_table.h"
-#include "visual_config.h"
-
-struct RenderingContext;
-
-using ContextProc = void (*)(RenderingContext* ctx);
-using ContextBoolProc = int (*)(RenderingContext* ctx);
-using ErrorHookProc = void (*)(RenderingContext* ctx, GLenum code);
-
-struct ContextImportsRegion {
-  ContextImports imports;
-};
-
-struct ContextExportsRegion {
-  int (*destroyContextProc)(RenderingContext* ctx);
-  int (*releaseCurrentProc)(RenderingContext* ctx);
-  int (*makeCurrentProc)(RenderingContext* ctx);
-  int (*shareListsProc)(RenderingContext* taker, RenderingContext* giver);
-  uint8_t (*copyStateProc)(RenderingContext* dst, RenderingContext* src, GLbitfield mask);
-  ContextProc onSwapped;
-  ContextProc onResized;
-  ContextProc onWindowDestroyed;
-  ContextDispatchTable* (*getDispatchTable)(RenderingContext* ctx);
-  ContextProc reservedHook1;
-  ContextProc reservedHook2;
-  uint32_t contextFlags;   // 0x1 first validation done, 0x2 buffers and board procedures installed
-};
-
-struct ContextStatusRegion {
-  int32_t beginState;      // 0 outside glBegin/glEnd, 1 inside, 2 validation pending
-  GLenum renderMode;
-  GLenum errorCode;        // first GL error since the last glGetError
-};
-
-struct ContextVisualRegion {
-  VisualConfig visualConfig;
-};
-
-struct ContextDispatchRegion {
-  ContextDispatchTable* executeTable;   // the immediate table in use
-  ContextDispatchTable listCompileTable;
-  ContextDispatchTable dispatchTable;   // the table the loader and the trampolines call
-  ContextDispatchTable savedImmediateTable;
-};
-
-struct ContextDirtyRegion {
-  uint32_t dirtyBits2;
-  uint32_t dirtyBits;
-};
-
-struct ContextProcedureSlotsRegion {
-  ContextProc flushProc;
-  ContextProc finishForSwapProc;
-  ErrorHookProc errorHook;
-  ContextProc finishProc;
-  ContextProc validateProc;
-};
-
-struct ContextMarkerRegion {
-  // 0x8080FF and the record, present only while make-current runs.
-  uint32_t ownerMarker;
-  WglContextRecord* ownerMarkerRecord;
-};
+#include "context_types.h"
+#include "regions/imports.h"
+#include "regions/exports.h"
+#include "regions/current_attributes.h"
+#include "regions/primitive_state.h"
+#include "regions/pixel_transfer_state.h"
+#include "regions/lighting_state.h"
+#include "regions/fragment_state.h"
+#include "regions/transform_state.h"
+#include "regions/enables.h"
+#include "regions/color_hint_state.h"
+#include "regions/evaluator_grids.h"
+#include "regions/texture_unit_state.h"
+#include "regions/status.h"
+#include "regions/visual.h"
+#include "regions/constants_limits.h"
+#include "regions/byte_conversion.h"
+#include "regions/drawable_orientation.h"
+#include "regions/feedback_selection.h"
+#include "regions/display_lists.h"
+#include "regions/vertex_arrays.h"
+#include "regions/dispatch.h"
+#include "regions/dirty.h"
+#include "regions/procedure_slots.h"
+#include "regions/geometry_slots.h"
+#include "regions/raster_slots.h"
+#include "regions/spanlet_slots.h"
+#include "regions/pixel_slots.h"
+#include "regions/texture_slots.h"
+#include "regions/list_slots.h"
+#include "regions/board_slots.h"
+#include "regions/attribute_stacks.h"
+#include "regions/vertex_buffer.h"
+#include "regions/lighting_derived.h"
+#include "regions/texture_objects.h"
+#include "regions/evaluator_maps.h"
+#include "regions/matrix_stacks.h"
+#include "regions/rasterizer_state.h"
+#include "regions/derived_pixel_state.h"
+#include "regions/buffers.h"
+#include "regions/drawable_link.h"
+#include "regions/vertex_cache.h"
+#include "regions/texture_units_in_use.h"
+#include "regions/board_registers.h"
+#include "regions/command_buffer.h"
+#include "regions/marker.h"
 
 struct RenderingContext : ContextImportsRegion,
                           ContextExportsRegion,
+                          CurrentAttributesRegion,
+                          PrimitiveStateRegion,
+                          PixelTransferStateRegion,
+                          LightingStateRegion,
+                          FragmentStateRegion,
+                          TransformStateRegion,
+                          EnablesRegion,
+                          ColorHintStateRegion,
+                          EvaluatorGridRegion,
+                          TextureUnitStateRegion,
                           ContextStatusRegion,
                           ContextVisualRegion,
+                          ConstantsLimitsRegion,
+                          ByteConversionRegion,
+                          DrawableOrientationRegion,
+                          FeedbackSelectionRegion,
+                          DisplayListRegion,
+                          VertexArrayRegion,
                           ContextDispatchRegion,
                           ContextDirtyRegion,
-                          ContextProcedureSlotsRegion,
+                          ProcedureSlotsRegion,
+                          GeometrySlotsRegion,
+                          RasterSlotsRegion,
+                          SpanletSlotsRegion,
+                          PixelSlotsRegion,
+                          TextureSlotsRegion,
+                          ListSlotsRegion,
+                          BoardSlotsRegion,
+                          AttributeStackRegion,
+                          VertexBufferRegion,
+                          LightingDerivedRegion,
+                          TextureObjectsRegion,
+                          EvaluatorMapsRegion,
+                          MatrixStacksRegion,
+                          RasterizerStateRegion,
+                          DerivedPixelStateRegion,
+                          BufferAccessRegion,
+                          DrawableLinkRegion,
+                          VertexCacheRegion,
+                          TextureUnitsInUseRegion,
+                          BoardRegisterRegion,
+                          CommandBufferRegion,
                           ContextMarkerRegion {};

@@ -1,0 +1,7 @@
+#pragma once
+#include "context_types.h"
+
+struct ContextDirtyRegion {
+  uint32_t dirtyBits2;
+  uint32_t dirtyBits;
+};

@@ -1,0 +1,4 @@
+#pragma once
+#include "context_types.h"
+
+struct DrawableLinkRegion {};

@@ -1,0 +1,7 @@
+#pragma once
+#include "context_types.h"
+#include "context_imports.h"
+
+struct ContextImportsRegion {
+  ContextImports imports;
+};

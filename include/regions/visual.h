@@ -1,0 +1,7 @@
+#pragma once
+#include "context_types.h"
+#include "visual_config.h"
+
+struct ContextVisualRegion {
+  VisualConfig visualConfig;
+};
