@@ -1,4 +1,10 @@
 #pragma once
 #include "context_types.h"
 
-struct ProcedureSlotsRegion {};
+struct ProcedureSlotsRegion {
+  ContextProc flushProc;
+  ContextProc finishForSwapProc;
+  ErrorHookProc errorHook;
+  ContextProc finishProc;
+  ContextProc validateProc;
+};
