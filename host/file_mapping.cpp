@@ -6,10 +6,13 @@
 #include "host/kernel.h"
 
 // Named mappings are blocks of this process's memory, found again by name.
+// Each create or open hands out one more handle; the name and the memory go
+// when the last handle is closed.
 namespace {
 struct Mapping {
   void* memory;
   size_t bytes;
+  long handles;
 };
 std::mutex mapLock;
 std::map<std::string, Mapping>& mappings() {
@@ -22,10 +25,13 @@ extern "C" HANDLE HostCreateFileMapping(const char* name, size_t bytes) {
   std::lock_guard<std::mutex> g(mapLock);
   auto& m = mappings();
   auto it = m.find(name);
-  if (it != m.end()) return &it->second;
+  if (it != m.end()) {
+    ++it->second.handles;
+    return &it->second;
+  }
   void* mem = std::calloc(1, bytes ? bytes : 1);
   if (!mem) return nullptr;
-  return &m.emplace(name, Mapping{mem, bytes}).first->second;
+  return &m.emplace(name, Mapping{mem, bytes, 1}).first->second;
 }
 
 extern "C" HANDLE HostOpenFileMapping(const char* name) {
@@ -36,6 +42,7 @@ extern "C" HANDLE HostOpenFileMapping(const char* name) {
     HostSetLastError(2);
     return nullptr;
   }
+  ++it->second.handles;
   return &it->second;
 }
 
@@ -44,3 +51,17 @@ extern "C" void* HostMapViewOfFile(HANDLE mapping) {
 }
 
 extern "C" BOOL HostUnmapViewOfFile(void* view) { return view != nullptr; }
+
+extern "C" BOOL HostCloseFileMapping(HANDLE mapping) {
+  std::lock_guard<std::mutex> g(mapLock);
+  auto& m = mappings();
+  for (auto it = m.begin(); it != m.end(); ++it) {
+    if (&it->second != mapping) continue;
+    if (--it->second.handles == 0) {
+      std::free(it->second.memory);
+      m.erase(it);
+    }
+    return TRUE;
+  }
+  return FALSE;
+}

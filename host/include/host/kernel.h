@@ -100,6 +100,7 @@ HANDLE HostCreateFileMapping(const char* name, size_t bytes);
 HANDLE HostOpenFileMapping(const char* name);
 void* HostMapViewOfFile(HANDLE mapping);
 BOOL HostUnmapViewOfFile(void* view);
+BOOL HostCloseFileMapping(HANDLE mapping);   // the name goes with the last handle
 
 // ---- processor ---------------------------------------------------------------------
 BOOL HostCpuHasIdentification();               // the ID flag of the flags register toggles

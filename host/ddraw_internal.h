@@ -1,0 +1,46 @@
+// Inside the DirectDraw stand-in: the system-wide state that every object,
+// surface and clipper shares, guarded by the board memory's lock.
+#pragma once
+#include <vector>
+#include "host/ddraw.h"
+#include "host/ddraw_test_hooks.h"
+#include "host/ddraw_window_source.h"
+#include "video_memory.h"
+
+class DDrawObjectImpl;
+class DDrawSurfaceImpl;
+class DDrawClipperImpl;
+
+struct DDrawFault {
+  DDrawCall call;
+  HRESULT result;
+  int count;        // -1 for ever
+  DWORD capsFilter;
+};
+
+struct DDrawSystem {
+  std::vector<DDrawSurfaceImpl*> surfaces;   // every surface object not yet deleted
+  std::vector<DDrawFault> faults;
+  std::vector<DDrawBltRecord> blits;
+  std::vector<DDrawFlipRecord> flips;
+  int objects = 0;
+  int clippers = 0;
+  DWORD cooperativeLevel = 0;
+  HWND cooperativeWindow = nullptr;
+  DDrawObjectImpl* exclusiveOwner = nullptr;
+};
+
+DDrawSystem& ddrawSystem();
+std::recursive_mutex& ddrawLock();
+// DD_OK, or the answer of an armed fault for this call.
+HRESULT ddrawFault(DDrawCall call, DWORD caps = 0);
+// The window's visible part on the screen, limited to `limit` when given.
+std::vector<RECT> ddrawVisibleRects(HWND window, const RECT* limit);
+DWORD ddrawWindowChangeCount();
+
+HRESULT ddrawCreateSurface(DDrawObjectImpl* owner, const DDSurfaceDesc& desc, IDirectDrawSurface** out);
+void ddrawReleaseSurfacesOf(DDrawObjectImpl* owner);
+IDirectDrawClipper* ddrawNewClipper();
+// The clip list of the clipper's window on the screen; empty without a window.
+bool ddrawClipperRects(IDirectDrawClipper* clipper, std::vector<RECT>& rects);
+bool ddrawIntersect(const RECT& a, const RECT& b, RECT* out);

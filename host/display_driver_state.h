@@ -1,0 +1,29 @@
+// What the board's display driver keeps: its settings, the record of calls,
+// its command buffers and page allocations.
+#pragma once
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+#include "host/display_driver.h"
+#include "host/display_driver_test_hooks.h"
+
+struct HostCommandBuffer {
+  uint32_t handle;
+  uint32_t* words;
+  uint32_t sizeWords;
+  bool out;
+};
+
+struct HostDisplayDriver {
+  std::recursive_mutex lock;
+  BoardDriverSettings settings;
+  HANDLE mapping = nullptr;
+  std::vector<BoardCallRecord> calls;
+  std::vector<std::string> violations;
+  std::vector<HostCommandBuffer> buffers;
+  std::map<uintptr_t, uint32_t> pages;   // processor address -> page count
+};
+
+HostDisplayDriver& hostDisplayDriver();
+uint32_t hostPageDeviceAddress(uintptr_t page, uint32_t index, bool discontiguous);
