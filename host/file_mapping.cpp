@@ -16,8 +16,8 @@ struct Mapping {
 };
 std::mutex mapLock;
 std::map<std::string, Mapping>& mappings() {
-  static std::map<std::string, Mapping> m;
-  return m;
+  static auto* m = new std::map<std::string, Mapping>;   // lives as long as the process
+  return *m;
 }
 }  // namespace
 
