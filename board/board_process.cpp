@@ -1,0 +1,29 @@
+// The board layer's process attach and detach. Each releases only what the
+// other acquired: a failed attach gives back what it took, and the detach
+// that follows it finds nothing left to release.
+#include "board_process.h"
+#include "direct_draw_process.h"
+#include "hardware_access.h"
+
+namespace {
+bool hardwareAccessHeld;
+}
+
+BOOL __wglBoardProcessAttach(DWORD) {
+  if (!__wglAttachDirectDraw()) return FALSE;
+  if (!hardwareAccessHeld && !__glInitHardwareAccess()) {
+    __wglDetachDirectDraw();
+    return FALSE;
+  }
+  hardwareAccessHeld = true;
+  return TRUE;
+}
+
+BOOL __wglBoardProcessDetach(DWORD) {
+  if (hardwareAccessHeld) {
+    if (!__glShutdownHardwareAccess()) return FALSE;
+    hardwareAccessHeld = false;
+  }
+  __wglDetachDirectDraw();
+  return TRUE;
+}
