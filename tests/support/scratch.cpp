@@ -1,4 +1,5 @@
 #include "scratch.h"
+#include "board_stand_ins.h"
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -19,6 +20,7 @@ void resetHostStandIns() {
   HostTestClearDebugOutput();
   unsetenv("__GL_ERROR_LOG");
   unsetenv("GLERRORABORT");
+  resetBoardStandIns();
   HostSetLastError(0);
 }
 
