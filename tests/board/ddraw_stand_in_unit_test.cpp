@@ -142,6 +142,33 @@ TEST_F(DDrawTest, DepthSurfacesTakeTheirBitDepthAndExhaustedMemoryFailsCreation)
   second->Release();
 }
 
+TEST_F(DDrawTest, TextureSurfacesCarryTheirLevelsAsAttachedSurfaces) {
+  IDirectDrawSurface* texture = nullptr;
+  DDSurfaceDesc desc{};
+  desc.size = sizeof desc;
+  DDSurfaceDesc levels{};
+  levels.size = sizeof levels;
+  levels.flags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_MIPMAPCOUNT;
+  levels.caps.caps = DDSCAPS_TEXTURE | DDSCAPS_MIPMAP | DDSCAPS_COMPLEX | DDSCAPS_VIDEOMEMORY;
+  levels.width = 64;
+  levels.height = 16;
+  levels.mipMapCount = 3;
+  ASSERT_EQ(directDraw->CreateSurface(&levels, &texture, nullptr), DD_OK);
+  owned_.push_back(texture);
+  DDSCaps mip{DDSCAPS_MIPMAP};
+  IDirectDrawSurface* level = texture;
+  for (DWORD width : {32u, 16u}) {
+    IDirectDrawSurface* next = nullptr;
+    ASSERT_EQ(level->GetAttachedSurface(&mip, &next), DD_OK);
+    ASSERT_EQ(next->GetSurfaceDesc(&desc), DD_OK);
+    EXPECT_EQ(desc.width, width);
+    owned_.push_back(next);
+    level = next;
+  }
+  IDirectDrawSurface* none = nullptr;
+  EXPECT_EQ(level->GetAttachedSurface(&mip, &none), DDERR_NOTFOUND);
+}
+
 TEST_F(DDrawTest, LocksAnswerLostAndBusyUntilRestored) {
   IDirectDrawSurface* back = offscreen(0x6040, 32, 32);
   HostDDrawTestLoseSurfaces(DDSCAPS_OFFSCREENPLAIN);
