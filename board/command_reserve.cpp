@@ -83,23 +83,35 @@ uint32_t* openData(RenderingContext* ctx, uint32_t words, StateBlockProc block) 
   return flush(ctx, words, block);
 }
 
-uint32_t* reserveTriangles(RenderingContext* ctx, uint32_t words) {
+// Triangles and the polygon path's strips differ in whether a reservation
+// may append to the open packet, and in the primitive mode they leave.
+struct TriangleReservation {
+  StateBlockProc stateBlock;
+  RegisterStatePacket RegisterShadow::*modePacket;
+  uint32_t pendingAfterMode;
+  bool appends;
+};
+constexpr TriangleReservation kOrdinary = {__glEmitStateBlock, &RegisterShadow::listMode, 0, true};
+constexpr TriangleReservation kStrips = {__glEmitStateBlockPolygon, &RegisterShadow::stripMode, 1, false};
+
+uint32_t* reserveTriangles(RenderingContext* ctx, uint32_t words, const TriangleReservation& kind) {
   if (!roomFor(ctx->commandBuffer, words)) {
     __glCloseCommandPacket(ctx);
-    return flush(ctx, words, __glEmitStateBlock);
+    return flush(ctx, words, kind.stateBlock);
   }
   bool changed = __glStateChangedSinceUpload(ctx);
-  if (!ctx->boardDirty && !changed && !ctx->commandBufferPending && ctx->packetOpen) return take(ctx, words);
+  if (kind.appends && !ctx->boardDirty && !changed && !ctx->commandBufferPending && ctx->packetOpen)
+    return take(ctx, words);
   __glCloseCommandPacket(ctx);
   if (ctx->boardDirty || changed) {
-    if (!sendStateBlock(ctx, ctx->wantedTriangleBlock, __glEmitStateBlock)) return dropPrimitive(ctx);
-  } else if (sendSinglePacket(ctx, ctx->registerShadow.listMode)) {
-    ctx->commandBufferPending = 0;
+    if (!sendStateBlock(ctx, ctx->wantedTriangleBlock, kind.stateBlock)) return dropPrimitive(ctx);
+  } else if (sendSinglePacket(ctx, ctx->registerShadow.*kind.modePacket)) {
+    ctx->commandBufferPending = kind.pendingAfterMode;
     ctx->boardDirty = 0;
-  } else if (!restartWithStateBlock(ctx, __glEmitStateBlock)) {
+  } else if (!restartWithStateBlock(ctx, kind.stateBlock)) {
     return dropPrimitive(ctx);
   }
-  return openData(ctx, words, __glEmitStateBlock);
+  return openData(ctx, words, kind.stateBlock);
 }
 
 uint32_t* reserveLines(RenderingContext* ctx, uint32_t words) {
@@ -114,27 +126,18 @@ uint32_t* reserveLines(RenderingContext* ctx, uint32_t words) {
 }
 }  // namespace
 
-uint32_t* __glReserveCommandSpace(RenderingContext* ctx, uint32_t words) { return reserveTriangles(ctx, words); }
+uint32_t* __glReserveCommandSpace(RenderingContext* ctx, uint32_t words) {
+  return reserveTriangles(ctx, words, kOrdinary);
+}
 
-uint32_t* __glReserveCommandSpaceB(RenderingContext* ctx, uint32_t words) { return reserveTriangles(ctx, words); }
+uint32_t* __glReserveCommandSpaceB(RenderingContext* ctx, uint32_t words) {
+  return reserveTriangles(ctx, words, kOrdinary);
+}
 
 // Every strip reservation starts packets of its own and leaves the chip in
 // strip mode.
 uint32_t* __glReservePolygonCommandSpace(RenderingContext* ctx, uint32_t words) {
-  if (!roomFor(ctx->commandBuffer, words)) {
-    __glCloseCommandPacket(ctx);
-    return flush(ctx, words, __glEmitStateBlockPolygon);
-  }
-  __glCloseCommandPacket(ctx);
-  if (ctx->boardDirty || __glStateChangedSinceUpload(ctx)) {
-    if (!sendStateBlock(ctx, ctx->wantedTriangleBlock, __glEmitStateBlockPolygon)) return dropPrimitive(ctx);
-  } else if (sendSinglePacket(ctx, ctx->registerShadow.stripMode)) {
-    ctx->commandBufferPending = 1;
-    ctx->boardDirty = 0;
-  } else if (!restartWithStateBlock(ctx, __glEmitStateBlockPolygon)) {
-    return dropPrimitive(ctx);
-  }
-  return openData(ctx, words, __glEmitStateBlockPolygon);
+  return reserveTriangles(ctx, words, kStrips);
 }
 
 uint32_t* __glReserveLineCommandSpace(RenderingContext* ctx, uint32_t vertexCount) {

@@ -10,6 +10,28 @@
 class DDrawObjectImpl;
 class DDrawSurfaceImpl;
 class DDrawClipperImpl;
+std::recursive_mutex& ddrawLock();
+
+// Reference counting of the stand-in's objects; the last release runs
+// lastReference, which deletes the object.
+template <class Interface>
+class DDrawCounted : public Interface {
+ public:
+  DWORD AddRef() override {
+    std::lock_guard<std::recursive_mutex> g(ddrawLock());
+    return ++refs_;
+  }
+  DWORD Release() override {
+    std::lock_guard<std::recursive_mutex> g(ddrawLock());
+    DWORD left = --refs_;
+    if (left == 0) lastReference();
+    return left;
+  }
+
+ protected:
+  virtual void lastReference() = 0;
+  DWORD refs_ = 1;
+};
 
 struct DDrawFault {
   DDrawCall call;

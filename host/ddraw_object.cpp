@@ -5,21 +5,12 @@
 class DDrawObjectImpl;
 
 namespace {
-class DDraw2View final : public IDirectDraw2 {
+class DDraw2View final : public DDrawCounted<IDirectDraw2> {
  public:
   explicit DDraw2View(IDirectDraw* parent) : parent_(parent) {}
-  DWORD AddRef() override {
-    std::lock_guard<std::recursive_mutex> g(ddrawLock());
-    return ++refs_;
-  }
-  DWORD Release() override {
-    std::lock_guard<std::recursive_mutex> g(ddrawLock());
-    DWORD left = --refs_;
-    if (left == 0) {
-      parent_->Release();
-      delete this;
-    }
-    return left;
+  void lastReference() override {
+    parent_->Release();
+    delete this;
   }
   HRESULT GetAvailableVidMem(DDSCaps* caps, DWORD* total, DWORD* free) override {
     std::lock_guard<std::recursive_mutex> g(ddrawLock());
@@ -34,25 +25,15 @@ class DDraw2View final : public IDirectDraw2 {
 
  private:
   IDirectDraw* parent_;
-  DWORD refs_ = 1;
 };
 
 }  // namespace
 
-class DDrawClipperImpl final : public IDirectDrawClipper {
+class DDrawClipperImpl final : public DDrawCounted<IDirectDrawClipper> {
  public:
-  DWORD AddRef() override {
-    std::lock_guard<std::recursive_mutex> g(ddrawLock());
-    return ++refs_;
-  }
-  DWORD Release() override {
-    std::lock_guard<std::recursive_mutex> g(ddrawLock());
-    DWORD left = --refs_;
-    if (left == 0) {
-      --ddrawSystem().clippers;
-      delete this;
-    }
-    return left;
+  void lastReference() override {
+    --ddrawSystem().clippers;
+    delete this;
   }
   HRESULT SetHWnd(DWORD, HWND window) override {
     std::lock_guard<std::recursive_mutex> g(ddrawLock());
@@ -113,28 +94,18 @@ class DDrawClipperImpl final : public IDirectDrawClipper {
   HWND window() const { return window_; }
 
  private:
-  DWORD refs_ = 1;
   HWND window_ = nullptr;
   DWORD seen_ = ~DWORD{0};
 };
 
-class DDrawObjectImpl final : public IDirectDraw {
+class DDrawObjectImpl final : public DDrawCounted<IDirectDraw> {
  public:
-  DWORD AddRef() override {
-    std::lock_guard<std::recursive_mutex> g(ddrawLock());
-    return ++refs_;
-  }
-  DWORD Release() override {
-    std::lock_guard<std::recursive_mutex> g(ddrawLock());
-    DWORD left = --refs_;
-    if (left == 0) {
-      auto& s = ddrawSystem();
-      if (s.exclusiveOwner == this) s.exclusiveOwner = nullptr;
-      ddrawReleaseSurfacesOf(this);
-      --s.objects;
-      delete this;
-    }
-    return left;
+  void lastReference() override {
+    auto& s = ddrawSystem();
+    if (s.exclusiveOwner == this) s.exclusiveOwner = nullptr;
+    ddrawReleaseSurfacesOf(this);
+    --s.objects;
+    delete this;
   }
   HRESULT QueryInterface(const DDGuid& iid, void** object) override {
     std::lock_guard<std::recursive_mutex> g(ddrawLock());
@@ -210,9 +181,6 @@ class DDrawObjectImpl final : public IDirectDraw {
     *clipper = ddrawNewClipper();
     return DD_OK;
   }
-
- private:
-  DWORD refs_ = 1;
 };
 
 bool ddrawExclusiveFor(DDrawObjectImpl* owner) { return ddrawSystem().exclusiveOwner == owner; }
