@@ -6,8 +6,9 @@ constexpr size_t kAlignment = 64;
 size_t aligned(size_t n) { return (n + kAlignment - 1) / kAlignment * kAlignment; }
 }  // namespace
 
+// Memory that surfaces still use is never moved.
 void HostVideoArena::reserve(size_t capacity) {
-  if (base_ && capacity == capacity_) return;
+  if ((base_ && capacity == capacity_) || !used_.empty()) return;
   release();
   capacity_ = capacity;
   if (capacity) base_ = static_cast<char*>(HostLowMemoryMap(capacity, false));
