@@ -1,4 +1,15 @@
 #pragma once
 #include "context_types.h"
 
-struct BoardRegisterRegion {};
+// The page-flip bookkeeping of a full-screen double-buffered window.
+struct FlipState {
+  void* frontSurfaceAddress;
+  void* backSurfaceAddress;
+  void* drawnAddress;
+  GLenum frontBufferName;
+  GLenum backBufferName;
+};
+
+struct BoardRegisterRegion {
+  FlipState flipState;
+};
