@@ -31,47 +31,21 @@ void finishFog(RenderingContext* ctx) {
 }
 
 bool isScalarFogParam(GLenum pname) { return pname >= GL_FOG_INDEX && pname <= GL_FOG_MODE; }
-}  // namespace
 
-extern "C" void glFogfv(GLenum pname, const GLfloat* params) {
+// The float and integer forms differ only in how a value becomes a number:
+// floats are truncated to integers, integers are taken as they are.
+GLint asInteger(GLfloat v) { return __glTruncateToInt(v); }
+GLint asInteger(GLint v) { return v; }
+void scaleFogColor(RenderingContext* ctx, const GLfloat* params) { __glScaleClampColor(ctx, ctx->fogColor, params); }
+void scaleFogColor(RenderingContext* ctx, const GLint* params) { __glScaleClampIntColor(ctx, ctx->fogColor, params); }
+
+template <class T>
+void setFog(GLenum pname, const T* params) {
   RenderingContext* ctx = __glGetCurrentContext();
   if (__glInsideBegin(ctx)) return;
   switch (pname) {
     case GL_FOG_COLOR:
-      __glScaleClampColor(ctx, ctx->fogColor, params);
-      deriveFogColor(ctx);
-      break;
-    case GL_FOG_DENSITY:
-      if (params[0] < 0.0f) return __glSetError(GL_INVALID_VALUE);
-      ctx->fogDensity = params[0];
-      break;
-    case GL_FOG_START:
-      ctx->fogStart = params[0];
-      break;
-    case GL_FOG_END:
-      ctx->fogEnd = params[0];
-      break;
-    case GL_FOG_INDEX:
-      storeFogIndex(ctx, __glTruncateToInt(params[0]));
-      break;
-    case GL_FOG_MODE: {
-      GLint mode = __glTruncateToInt(params[0]);
-      if (!isFogMode(mode)) return __glSetError(GL_INVALID_ENUM);
-      ctx->fogMode = GLenum(mode);
-      break;
-    }
-    default:
-      return __glSetError(GL_INVALID_ENUM);
-  }
-  finishFog(ctx);
-}
-
-extern "C" void glFogiv(GLenum pname, const GLint* params) {
-  RenderingContext* ctx = __glGetCurrentContext();
-  if (__glInsideBegin(ctx)) return;
-  switch (pname) {
-    case GL_FOG_COLOR:
-      __glScaleClampIntColor(ctx, ctx->fogColor, params);
+      scaleFogColor(ctx, params);
       deriveFogColor(ctx);
       break;
     case GL_FOG_DENSITY:
@@ -85,17 +59,23 @@ extern "C" void glFogiv(GLenum pname, const GLint* params) {
       ctx->fogEnd = static_cast<GLfloat>(params[0]);
       break;
     case GL_FOG_INDEX:
-      storeFogIndex(ctx, params[0]);
+      storeFogIndex(ctx, asInteger(params[0]));
       break;
-    case GL_FOG_MODE:
-      if (!isFogMode(params[0])) return __glSetError(GL_INVALID_ENUM);
-      ctx->fogMode = GLenum(params[0]);
+    case GL_FOG_MODE: {
+      GLint mode = asInteger(params[0]);
+      if (!isFogMode(mode)) return __glSetError(GL_INVALID_ENUM);
+      ctx->fogMode = GLenum(mode);
       break;
+    }
     default:
       return __glSetError(GL_INVALID_ENUM);
   }
   finishFog(ctx);
 }
+}  // namespace
+
+extern "C" void glFogfv(GLenum pname, const GLfloat* params) { setFog(pname, params); }
+extern "C" void glFogiv(GLenum pname, const GLint* params) { setFog(pname, params); }
 
 // The scalar forms refuse GL_FOG_COLOR before anything else.
 extern "C" void glFogf(GLenum pname, GLfloat param) {

@@ -193,26 +193,12 @@ TEST(FlipState, DrawingABufferDrawsTheSurfaceThatPlaysIt) {
 std::vector<std::string> calls;
 GLfloat lastValue;
 void finishRecorded(RenderingContext*) { calls.push_back("finish"); }
-void accumRecorded(AccumBuffer*, GLfloat v) {
-  calls.push_back("accumulate");
+template <const char* name>
+void recordOperation(AccumBuffer*, GLfloat v) {
+  calls.push_back(name);
   lastValue = v;
 }
-void loadRecorded(AccumBuffer*, GLfloat v) {
-  calls.push_back("load");
-  lastValue = v;
-}
-void returnRecorded(AccumBuffer*, GLfloat v) {
-  calls.push_back("return");
-  lastValue = v;
-}
-void multRecorded(AccumBuffer*, GLfloat v) {
-  calls.push_back("mult");
-  lastValue = v;
-}
-void addRecorded(AccumBuffer*, GLfloat v) {
-  calls.push_back("add");
-  lastValue = v;
-}
+constexpr char kAccumulate[] = "accumulate", kLoad[] = "load", kReturn[] = "return", kMult[] = "mult", kAdd[] = "add";
 
 VisualOptions accumVisual() {
   VisualOptions v;
@@ -222,11 +208,11 @@ VisualOptions accumVisual() {
 
 void recordAccumProcs(StateContext& sc) {
   sc->finishProc = finishRecorded;
-  sc->accumBuffer.accumulateProc = accumRecorded;
-  sc->accumBuffer.loadProc = loadRecorded;
-  sc->accumBuffer.returnProc = returnRecorded;
-  sc->accumBuffer.multProc = multRecorded;
-  sc->accumBuffer.addProc = addRecorded;
+  sc->accumBuffer.accumulateProc = recordOperation<kAccumulate>;
+  sc->accumBuffer.loadProc = recordOperation<kLoad>;
+  sc->accumBuffer.returnProc = recordOperation<kReturn>;
+  sc->accumBuffer.multProc = recordOperation<kMult>;
+  sc->accumBuffer.addProc = recordOperation<kAdd>;
   calls.clear();
 }
 
