@@ -2,6 +2,15 @@
 #include "context_types.h"
 #include "host/display_driver.h"
 
+// The page-flip bookkeeping of a full-screen double-buffered window.
+struct FlipState {
+  void* frontSurfaceAddress;
+  void* backSurfaceAddress;
+  void* drawnAddress;
+  GLenum frontBufferName;
+  GLenum backBufferName;
+};
+
 // One chip state packet: four register numbers, the lowest byte naming the
 // register of the first value, then the four values. Register 0x15 fills
 // the places of a packet with fewer registers.
@@ -27,6 +36,7 @@ struct BoardTextureSlots {
 };
 
 struct BoardRegisterRegion {
+  FlipState flipState;
   uint32_t boardVertexFormat;
   uint32_t boardUsable;             // state the board can draw; 0x4 texturing in hardware
   uint32_t boardModeBits[2];        // triangle and line mode words; 0x4 a 32-bit depth buffer

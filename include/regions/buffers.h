@@ -1,4 +1,58 @@
 #pragma once
 #include "context_types.h"
+#include "buffer_description.h"
 
-struct BufferAccessRegion {};
+// BufferBits: the buffers named by the access code and the drawable's masks.
+enum BufferBits : uint32_t {
+  BufferFront = 0x01,
+  BufferBack = 0x04,
+  BufferAccum = 0x10,
+  BufferDepth = 0x20,
+  BufferStencil = 0x40,
+};
+
+struct BufferHeader {
+  RenderingContext* context;
+  BufferDescription* description;
+};
+
+struct ColorBuffer {
+  BufferHeader header;
+  uint32_t channelMaxInt[3];   // colour index: indexMask in the first word
+  void (*validateProc)(RenderingContext* ctx, ColorBuffer* buffer);
+};
+
+struct StencilBuffer {
+  BufferHeader header;
+  void (*validateProc)(RenderingContext* ctx, StencilBuffer* buffer);
+};
+
+struct AccumBuffer {
+  BufferHeader header;
+  void (*accumulateProc)(AccumBuffer* buffer, GLfloat value);
+  void (*loadProc)(AccumBuffer* buffer, GLfloat value);
+  void (*returnProc)(AccumBuffer* buffer, GLfloat value);
+  void (*multProc)(AccumBuffer* buffer, GLfloat value);
+  void (*addProc)(AccumBuffer* buffer, GLfloat value);
+};
+
+using PixelAccessProc = void (*)(RenderingContext* ctx, uint32_t buffers);
+
+struct BufferAccessRegion {
+  uint8_t drawToBoth;
+  int32_t bufferAccessDepth;
+  ColorBuffer* lockedColorBuffer;
+  uint32_t bufferAccessNeeds;   // BufferBits
+  uint32_t drawBufferMask;
+  uint32_t readBufferMask;
+  PixelAccessProc beginPixelAccess;
+  PixelAccessProc endPixelAccess;
+  ContextProc beginBufferAccess;
+  ContextProc endBufferAccess;
+  ColorBuffer frontBuffer;
+  ColorBuffer backBuffer;
+  ColorBuffer* frontColorBuffer;
+  ColorBuffer* backColorBuffer;   // null on a single-buffered visual
+  StencilBuffer stencilBuffer;
+  AccumBuffer accumBuffer;
+};

@@ -1,4 +1,8 @@
 #pragma once
 #include "context_types.h"
 
-struct DisplayListRegion {};
+struct DisplayListRegion {
+  GLint listNesting;
+  GLenum listMode;
+  GLuint listIndex;   // list being compiled, 0 when none is open
+};

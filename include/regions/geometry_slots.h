@@ -1,4 +1,14 @@
 #pragma once
 #include "context_types.h"
 
-struct GeometrySlotsRegion {};
+using LightVertexProc = void (*)(RenderingContext* ctx, GLuint face, VertexRecord* v);
+
+struct GeometrySlotsRegion {
+  ContextProc pushMatrixProc;
+  ContextProc popMatrixProc;
+  ContextProc loadIdentityProc;
+  ContextProc colorApplyProc;
+  LightVertexProc lightVertexProc;
+  LightVertexProc lightVertexInnerProc;
+  LightVertexProc lightVertexPlainProc;
+};

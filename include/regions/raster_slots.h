@@ -1,4 +1,9 @@
 #pragma once
 #include "context_types.h"
 
-struct RasterSlotsRegion {};
+using BitmapProc = void (*)(RenderingContext* ctx, GLsizei width, GLsizei height, GLfloat xorig, GLfloat yorig,
+                            GLfloat xmove, GLfloat ymove, const GLubyte* bitmap);
+
+struct RasterSlotsRegion {
+  BitmapProc bitmapProc;
+};

@@ -1,4 +1,8 @@
 #pragma once
 #include "context_types.h"
+#include "raster_mode_flags.h"
 
-struct RasterizerStateRegion {};
+struct RasterizerStateRegion {
+  uint32_t polygonStippleRows[32];   // row words, pattern column 0 in bit 31
+  uint32_t rasterModeFlags;          // RasterModeFlags
+};

@@ -1,4 +1,17 @@
 #pragma once
 #include "context_types.h"
 
+// The parameter words of a texture object, in the order of a unit's copy.
+struct TexObjectParams {
+  GLenum wrapS;
+  GLenum wrapT;
+  GLenum minFilter;
+  GLenum magFilter;
+  GLfloat borderColor[4];
+};
+
+struct TextureObject {
+  TexObjectParams texParams;
+};
+
 struct TextureObjectsRegion {};

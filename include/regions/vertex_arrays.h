@@ -1,4 +1,64 @@
 #pragma once
 #include "context_types.h"
 
-struct VertexArrayRegion {};
+using ArrayEntryProc = void (*)();
+
+// One client vertex array.
+struct ArrayDescriptor {
+  const GLvoid* pointer;
+  GLint size;
+  GLenum type;
+  GLint effectiveStride;
+  GLint stride;            // as given
+  GLint count;
+  ArrayEntryProc commandProc;
+  ArrayEntryProc fetchProc;
+};
+
+// The texture-coordinate arrays of both units, field by field, unit 0 first.
+struct TexCoordArrayPair {
+  const GLvoid* pointer[2];
+  GLint size[2];
+  GLenum type[2];
+  GLint effectiveStride[2];
+  GLint stride[2];
+  GLint count[2];
+  ArrayEntryProc commandProc[2];
+  ArrayEntryProc fetchProc[2];
+};
+
+// arrayEnables bits.
+enum ArrayEnableBits : uint32_t {
+  ArrayNormal = 0x1,
+  ArrayColor = 0x2,
+  ArrayIndex = 0x8,
+  ArrayEdgeFlag = 0x10,
+  ArrayVertex = 0x20,
+  ArrayTexCoord0 = 0x10000,
+  ArrayTexCoord1 = 0x20000,
+};
+
+// arrayFieldMask: the vertex-record fields the enabled arrays supply.
+enum ArrayFieldBits : uint32_t {
+  FieldVertex = 0xFF,
+  FieldNormal = 0xF00,
+  FieldColor = 0xFF000,
+  FieldTexCoord = 0x7F00000,
+  FieldEdgeFlag = 0x8000000,
+  FieldIndex = 0xF0000000,
+};
+
+struct VertexArrayRegion {
+  ArrayDescriptor vertexArray;
+  ArrayDescriptor normalArray;
+  ArrayDescriptor colorArray;
+  ArrayDescriptor indexArray;
+  TexCoordArrayPair texCoordArrays;
+  ArrayDescriptor edgeFlagArray;
+  uint32_t arrayFormatKey;
+  uint32_t arrayFieldMask;
+  uint32_t arrayEnables;
+  uint32_t arrayFlags;
+  GLint lockFirst;
+  GLint lockCount;
+};

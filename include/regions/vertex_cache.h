@@ -1,4 +1,6 @@
 #pragma once
 #include "context_types.h"
 
-struct VertexCacheRegion {};
+struct VertexCacheRegion {
+  uint8_t vertexCacheEnabled;
+};

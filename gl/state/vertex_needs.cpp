@@ -1,0 +1,49 @@
+// The four need words of vertex completion.
+#include "validation.h"
+
+namespace {
+uint32_t texGenNeeds(GLenum mode) {
+  if (mode == GL_EYE_LINEAR) return VertexEyeCoords;
+  if (mode == GL_SPHERE_MAP) return VertexEyeCoords | VertexEyeNormal;
+  return 0;
+}
+
+bool someLightNeedsEyePosition(const RenderingContext* ctx) {
+  if (!ctx->lights) return false;
+  for (int32_t i = 0; i < ctx->maxLights && i < 32; ++i)
+    if ((ctx->lightEnables & (1u << i)) && ctx->lights[i].eyePosition[3] != 0.0f) return true;
+  return false;
+}
+}  // namespace
+
+void __glComputeVertexNeeds(RenderingContext* ctx) {
+  const uint32_t e = ctx->enables;
+  uint32_t w = 0;
+  if (ctx->textureActive[0]) {
+    w = VertexTexCoordsDone;
+    if (ctx->textureEnables[0] & EnableTexGenS) w |= texGenNeeds(ctx->textureUnit0.texgen[0].mode);
+    if (ctx->textureEnables[0] & EnableTexGenT) w |= texGenNeeds(ctx->textureUnit0.texgen[1].mode);
+  }
+  uint32_t lit = 0;
+  if (e & EnableLighting) {
+    lit = VertexEyeNormal;
+    if (ctx->lightModelLocalViewer || someLightNeedsEyePosition(ctx)) lit |= VertexEyeCoords;
+  }
+  if (e & EnableFog) {
+    w |= VertexEyeCoords;
+    if (ctx->hints[HintFog] != GL_NICEST) w |= VertexFogValue;
+  }
+  if (ctx->clipPlaneEnables) w |= VertexEyeCoords;
+  uint32_t front = w | lit;
+  uint32_t back = w | lit;
+  if ((e & EnableLighting) || (ctx->rasterModeFlags & (RasterSmoothShade | RasterFogVertex))) {
+    front |= VertexFrontLit;
+    bool twoSided = (e & EnableLighting) && ctx->lightModelTwoSide;
+    back |= twoSided ? VertexBackLit : VertexFrontLit;
+  }
+  ctx->vertexNeeds[0] = w;
+  ctx->vertexNeeds[1] = front;
+  ctx->vertexNeeds[2] = back;
+  bool beforeStateChange = ctx->shadeModel == GL_SMOOTH || ctx->vertexCacheEnabled;
+  ctx->vertexNeeds[3] = beforeStateChange ? (front | back) & ~VertexTexCoordsDone : 0;
+}
