@@ -1,4 +1,8 @@
 #pragma once
 #include "context_types.h"
 
-struct DrawableOrientationRegion {};
+struct DrawableOrientationRegion {
+  uint8_t yInverted;     // 1 when the drawable is stored top-down
+  int32_t yStep;         // -1 top-down, +1 otherwise
+  uint32_t cpuFeatures;  // bit 0: MMX
+};

@@ -1,4 +1,8 @@
 #pragma once
 #include "context_types.h"
 
-struct EnablesRegion {};
+constexpr uint32_t kEnableDither = 0x8;
+
+struct EnablesRegion {
+  uint32_t enables;
+};

@@ -1,4 +1,7 @@
 #pragma once
 #include "context_types.h"
 
-struct GeometrySlotsRegion {};
+struct GeometrySlotsRegion {
+  ContextProc chooseColorProcs;
+  ContextProc colorApplyProc;
+};

@@ -7,4 +7,6 @@ struct ProcedureSlotsRegion {
   ErrorHookProc errorHook;
   ContextProc finishProc;
   ContextProc validateProc;
+  ContextBoolProc viewportChanged;
+  ContextBoolProc scissorChanged;
 };

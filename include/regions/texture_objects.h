@@ -1,4 +1,10 @@
 #pragma once
 #include "context_types.h"
 
-struct TextureObjectsRegion {};
+struct NameSpace;
+struct TextureManager;
+
+struct TextureObjectsRegion {
+  TextureManager* textureManager;
+  NameSpace* textureNames;
+};

@@ -1,4 +1,6 @@
 #pragma once
 #include "context_types.h"
 
-struct TransformStateRegion {};
+struct TransformStateRegion {
+  float (*clipPlanes)[4];   // maxClipPlanes eye-space planes
+};
