@@ -3,9 +3,10 @@
 #include "window_system.h"
 
 namespace host {
+// Never destroyed: windows and GDI objects live until the process ends.
 WindowSystem& windowSystem() {
-  static WindowSystem ws;
-  return ws;
+  static WindowSystem* ws = new WindowSystem;
+  return *ws;
 }
 
 HWND desktopWindowLocked(WindowSystem& ws) {

@@ -44,7 +44,7 @@ void __wglDestroyContextRecord(RenderingContext* ctx) {
   __glFreeEvaluators(ctx);
   __glReleasePixelState(ctx);
   __glFreeArrayVertexBuffer(ctx);
-  if (ctx->listShared) __glReleaseListNameSpace(ctx);
+  if (ctx->listShared || ctx->listNames) __glReleaseListNameSpace(ctx);
   if (ctx->textureNames || ctx->textureManager) __glReleaseTextureState(ctx);
   __glReleaseSpecularTable(ctx, ctx->frontMaterialDerived.specularTableRef);
   __glReleaseSpecularTable(ctx, ctx->backMaterialDerived.specularTableRef);

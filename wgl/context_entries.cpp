@@ -1,5 +1,6 @@
 // The Drv entries that create, make current, release and delete contexts.
 #include "context_entries.h"
+#include <cstring>
 #include "dispatch.h"
 #include "driver_export.h"
 #include "drawables.h"
@@ -19,6 +20,13 @@ DHGLRC failCreate(WglContextRecord* record, uint32_t code, const char* routine) 
   __wglDrawableFree(record);
   __wglReportSystemError(routine, code);
   return 0;
+}
+
+// Format numbers count in the list of the DC's kind and layout: the format
+// itself must be the same.
+bool sameVisual(VisualConfig a, VisualConfig b) {
+  a.memoryDrawable = b.memoryDrawable = 0;
+  return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 void giveBackOwnDC(HDC dc) {
@@ -148,7 +156,7 @@ DRIVER_EXPORT const ContextDispatchTable* DrvSetContext(HDC dc, DHGLRC handle, L
       __wglLeaveDriverLock();
       return nullptr;
     }
-    bool fits = drawable->pixelFormat == record->pixelFormat;
+    bool fits = drawable->pixelFormat == record->pixelFormat && sameVisual(*drawable->buffers.visualCopy, *record->visual);
     if (fits && !window) fits = __wglRevalidateMemoryFront(drawable);
     if (!fits) {
       if (drawable->drawableRefCount == 0) {   // a memory DC's drawable made just now

@@ -245,12 +245,12 @@ void __wglMemFree(BufferDescription* buffer, DrawableBuffers*) {
 
 BOOL __wglRevalidateMemoryFront(WglDrawableRecord* drawable) {
   HBITMAP bitmap = HostGetCurrentObject(drawable->dc, kObjBitmap);
-  if (bitmap == drawable->frontBitmap) return TRUE;
   const VisualConfig& v = *drawable->buffers.visualCopy;
   BitmapLayout layout = __wglBitmapLayout(bitmap);
   if (layout.bits != v.colorBits || layout.masks[0] != v.channelMasks[0] ||
       layout.masks[1] != v.channelMasks[1] || layout.masks[2] != v.channelMasks[2])
     return FALSE;
+  if (bitmap == drawable->frontBitmap) return TRUE;
   __wglEnterDrawableLock(drawable->buffers.lock);
   BOOL ok = __wglInitUnmanagedDIB(&drawable->buffers.front, &drawable->buffers);
   drawable->buffers.changed = 1;
