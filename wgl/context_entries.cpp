@@ -29,10 +29,11 @@ bool sameVisual(VisualConfig a, VisualConfig b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-void giveBackOwnDC(HDC dc) {
-  DWORD type = HostGetObjectType(dc);
-  if (type == kObjDc) HostReleaseDC(HostWindowFromDC(dc), dc);
-  else if (type == kObjMemDc) HostDeleteDC(dc);
+// By the kind it was taken as: the handle of a destroyed window's DC may
+// name another object by now.
+void giveBackOwnDC(const WglContextRecord* record) {
+  if (record->ownDCType == kObjMemDc) HostDeleteDC(record->ownDC);
+  else if (HostGetObjectType(record->ownDC) == kObjDc) HostReleaseDC(HostWindowFromDC(record->ownDC), record->ownDC);
 }
 }  // namespace
 
@@ -92,6 +93,7 @@ DRIVER_EXPORT DHGLRC DrvCreateLayerContext(HDC dc, int layer) {
   } else if (type == kObjMemDc) {
     record->ownDC = HostCreateCompatibleDC(dc);
   }
+  record->ownDCType = type;
   if (!record->ownDC) {
     __wglDestroyRenderingContext(record);
     __wglLeaveDriverLock();
@@ -112,7 +114,10 @@ DRIVER_EXPORT const ContextDispatchTable* DrvSetContext(HDC dc, DHGLRC handle, L
   const DWORD threadId = HostGetCurrentThreadId();
   const ContextDispatchTable* result = nullptr;
 
-  if (record && record->ownDC == dc && record->context == current) goto done;   // already current here
+  // Already current here, on a window that still exists.
+  if (record && record->ownDC == dc && record->context == current && record->drawable &&
+      record->drawable->window && record->drawable->window == record->window)
+    goto done;
   {
     const DWORD type = HostGetObjectType(dc);
     HWND window = nullptr;
@@ -230,7 +235,7 @@ DRIVER_EXPORT BOOL DrvDeleteContext(DHGLRC handle) {
     __wglLeaveDriverLock();
     return FALSE;
   }
-  giveBackOwnDC(record->ownDC);
+  giveBackOwnDC(record);
   __wglUnlinkContextRecord(record);
   __wglLeaveDriverLock();
   __wglDrawableFree(record);

@@ -28,6 +28,7 @@ BOOL __wglReleaseCurrentContext(RenderingContext* ctx) {
 // A thread that ends gives back its context, wherever its primitive was:
 // no thread is left to finish it.
 void __wglReleaseDyingThreadContext() {
+  if (driverDetached) return;
   auto* ctx = static_cast<RenderingContext*>(HostTlsGetValue(contextTlsIndex));
   if (!ctx || ctx == NullContext) return;
   __wglEnterDriverLock();

@@ -52,9 +52,9 @@ WEAK void __glBindDrawable(RenderingContext* ctx) {
   }
   ctx->yInverted = d->topDown;
   ctx->yStep = d->topDown ? -1 : 1;
-  d->lockProc(d, ctx);
+  __wglEnterDrawableLock(d->lock);
   takeDrawableGeometry(ctx, d);
-  d->unlockProc(d);
+  __wglLeaveDrawableLock(d->lock);
 }
 
 WEAK void __glUnbindDrawable(RenderingContext* ctx) { ctx->drawable = nullptr; }

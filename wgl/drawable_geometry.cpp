@@ -69,22 +69,16 @@ BOOL __wglResizeDrawableBuffers(WglDrawableRecord* d) {
   const int32_t extentW = right - left, extentH = bottom - top;
   const int32_t offsetX = modulo(d->originX, ax), offsetY = modulo(d->originY, ay);
   const bool empty = extentW <= 0 || extentH <= 0;
-  if (extentW != b.extentWidth || extentH != b.extentHeight || b.changed || empty) {
-    b.extentWidth = extentW;
-    b.extentHeight = extentH;
-    b.alignedX = left;
-    b.alignedY = top;
-    b.offsetX = offsetX;
-    b.offsetY = offsetY;
-    return __wglResizeBuffers(d);
-  }
-  if (left != b.alignedX || top != b.alignedY || offsetX != b.offsetX || offsetY != b.offsetY) {
-    b.alignedX = left;
-    b.alignedY = top;
-    b.offsetX = offsetX;
-    b.offsetY = offsetY;
-    return __wglResizeFrontBuffer(d);
-  }
+  const bool placeChanged = left != b.alignedX || top != b.alignedY || offsetX != b.offsetX || offsetY != b.offsetY;
+  const bool extentChanged = extentW != b.extentWidth || extentH != b.extentHeight || b.changed || empty;
+  b.extentWidth = extentW;
+  b.extentHeight = extentH;
+  b.alignedX = left;
+  b.alignedY = top;
+  b.offsetX = offsetX;
+  b.offsetY = offsetY;
+  if (extentChanged) return __wglResizeBuffers(d);
+  if (placeChanged) return __wglResizeFrontBuffer(d);
   return TRUE;
 }
 

@@ -12,6 +12,7 @@ DRIVER_EXPORT BOOL DrvShareLists(DHGLRC first, DHGLRC second) {
     __wglReportSystemError("DrvShareLists", 6);
     return FALSE;
   }
+  if (giver == taker) return TRUE;   // it has its own lists already
   __wglEnterDriverLock();
   BOOL ok = !(taker->isCurrent && taker->ownerThread != HostGetCurrentThreadId()) &&
             giver->context->shareListsProc(taker->context, giver->context);

@@ -172,6 +172,7 @@ TEST_F(ContextEntries, ShareListsNeedsBothHandlesAndATakerFreeOfOtherThreads) {
   EXPECT_FALSE(share(a, 42));
   EXPECT_EQ(HostGetLastError(), 0xC0070006u);
   EXPECT_TRUE(share(a, b));
+  EXPECT_TRUE(share(a, a));
   ASSERT_NE(set(dc, b), nullptr);
   EXPECT_TRUE(share(a, b));   // current here is fine
   onAnotherThread([&] {

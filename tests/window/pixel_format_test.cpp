@@ -1,20 +1,10 @@
 // Offered pixel formats, their descriptors and setting one on a window.
-#include <cstring>
-#include "driver_fixture.h"
-#include "window_stand_ins.h"
+#include "window_test_fixture.h"
 
 namespace {
-class PixelFormatTest : public DriverTest {
+class PixelFormatTest : public WindowSystemTest {
  protected:
   bool loadsAtSetUp() override { return false; }
-  void SetUp() override {
-    resetWindowStandIns();
-    DriverTest::SetUp();
-  }
-  void TearDown() override {
-    DriverTest::TearDown();
-    resetWindowStandIns();
-  }
   HDC windowDc() { return HostGetDC(HostCreateWindow(0, 0, 64, 48, nullptr)); }
 };
 
