@@ -29,6 +29,17 @@ bool sameVisual(VisualConfig a, VisualConfig b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
+// The context is current here already: on its window, which still exists,
+// or on this memory DC with the bitmap its front buffer was made from (the
+// DC's buffers are kept; another bitmap rebinds them).
+bool alreadyBoundHere(const WglContextRecord* record, HDC dc) {
+  const WglDrawableRecord* d = record->drawable;
+  if (!d) return false;
+  if (d->window) return record->ownDC == dc && d->window == record->window;
+  return d->buffers.visualCopy->memoryDrawable && d->dc == dc && HostGetObjectType(dc) == kObjMemDc &&
+         HostGetCurrentObject(dc, kObjBitmap) == d->frontBitmap;
+}
+
 // By the kind it was taken as: the handle of a destroyed window's DC may
 // name another object by now.
 void giveBackOwnDC(const WglContextRecord* record) {
@@ -114,10 +125,7 @@ DRIVER_EXPORT const ContextDispatchTable* DrvSetContext(HDC dc, DHGLRC handle, L
   const DWORD threadId = HostGetCurrentThreadId();
   const ContextDispatchTable* result = nullptr;
 
-  // Already current here, on a window that still exists.
-  if (record && record->ownDC == dc && record->context == current && record->drawable &&
-      record->drawable->window && record->drawable->window == record->window)
-    goto done;
+  if (record && record->context == current && alreadyBoundHere(record, dc)) goto done;
   {
     const DWORD type = HostGetObjectType(dc);
     HWND window = nullptr;

@@ -283,6 +283,20 @@ TEST_F(Drawables, SelectingAnotherBitmapMovesTheFrontBufferToItsBits) {
   holder.join();
 }
 
+TEST_F(Drawables, MakingTheContextCurrentAgainOnTheSameBitmapKeepsItsBuffers) {
+  HDC dc = makeMemoryDc(32, 8, 8);
+  ASSERT_TRUE(HostSetPixelFormat(dc, 1, nullptr));
+  DHGLRC h = DrvCreateContext(dc);
+  const ContextDispatchTable* table = DrvSetContext(dc, h, nullptr);
+  ASSERT_NE(table, nullptr);
+  RenderingContext* ctx = __glGetCurrentContext();
+  uint8_t* depth = ctx->drawable->depth.bufferBase;
+  depth[0] = 0x5A;
+  EXPECT_EQ(DrvSetContext(dc, h, nullptr), table);
+  EXPECT_EQ(ctx->drawable->depth.bufferBase, depth);
+  EXPECT_EQ(depth[0], 0x5A);
+}
+
 TEST_F(Drawables, AMemoryDcsDrawableGoesWithItsLastBinding) {
   HDC dc = makeMemoryDc(32, 8, 8);
   ASSERT_TRUE(HostSetPixelFormat(dc, 1, nullptr));
