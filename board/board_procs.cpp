@@ -2,6 +2,10 @@
 // driver yet stay null, and their callers skip them.
 #include "board_procs.h"
 #include "board_process.h"
+#include "context_lifecycle.h"
+#include "drawables.h"
+#include "memory_drawables.h"
+#include "pixel_formats.h"
 
 const BoardProcTable KorvelBoardProcs = {
     .flags = 0x24,
@@ -10,12 +14,12 @@ const BoardProcTable KorvelBoardProcs = {
     .processDetach = __wglBoardProcessDetach,
     .threadAttach = nullptr,
     .threadDetach = nullptr,
-    .describePixelFormat = nullptr,
-    .displayChanged = nullptr,
+    .describePixelFormat = __wglBoardDescribePixelFormat,
+    .displayChanged = __wglBoardDisplayChanged,
     .initTextureManager = nullptr,
-    .createContext = nullptr,
-    .initWindowDrawable = nullptr,
-    .initDibDrawable = nullptr,
-    .freeDrawable = nullptr,
-    .paletteChanged = nullptr,
+    .createContext = __wglBoardCreateContext,
+    .initWindowDrawable = __wglBoardInitWindowDrawable,
+    .initDibDrawable = __wglInitDibBuffers,
+    .freeDrawable = __wglFreeBuffers,
+    .paletteChanged = __wglPaletteChanged,
 };

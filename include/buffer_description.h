@@ -1,18 +1,42 @@
-// One buffer of a drawable as the GL core sees it: layout and the lock pair.
+// One buffer of a drawable as the window-system layer describes it: the
+// element of pixel (x, y) lies at bufferBase + y * pitchBytes +
+// (x << bytesPerElementLog2).
 #pragma once
 #include <cstdint>
 
 struct BufferDescription;
 struct DrawableBuffers;
-using BufferLockProc = void (*)(BufferDescription* description, DrawableBuffers* drawable);
+
+// Update results: 1 the buffer is in memory the chip can use, 16 it is in
+// plain memory, 0 failure.
+using BufferUpdateProc = int (*)(BufferDescription* buffer, DrawableBuffers* drawable, int32_t width,
+                                 int32_t height);
+using BufferLockProc = void (*)(BufferDescription* buffer, DrawableBuffers* drawable);
+using BufferFillProc = void (*)(BufferDescription* buffer, DrawableBuffers* drawable, int32_t x,
+                                int32_t y, int32_t width, int32_t height, uint32_t value);
+using BufferFreeProc = void (*)(BufferDescription* buffer, DrawableBuffers* drawable);
+
+// Storage the GL core attaches to a description, released with the drawable.
+struct BufferOwnerStorage {
+  void (*release)(BufferDescription* buffer, DrawableBuffers* drawable);
+  void* record;
+};
 
 struct BufferDescription {
+  int32_t width, height;
   int32_t bitsPerElement;
   uint8_t* bufferBase;
   int32_t bytesPerElement;
-  int32_t log2BytesPerElement;
+  int32_t bytesPerElementLog2;
   int32_t pitchElements;
   int32_t pitchBytes;
-  BufferLockProc lockProc;     // absent: nothing to lock
+  void* surface;            // the surface or section record of the buffer's kind
+  void* clipList;
+  BufferLockProc lockProc;
   BufferLockProc unlockProc;
+  BufferUpdateProc updateProc;
+  BufferFillProc fillProc;
+  BufferFreeProc freeProc;
+  BufferUpdateProc fallbackUpdateProc;
+  BufferOwnerStorage ownerStorage;
 };

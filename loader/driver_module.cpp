@@ -2,6 +2,7 @@
 #include <dlfcn.h>
 #include <cstdlib>
 #include <string>
+#include "host/gdi.h"
 #include "host/kernel.h"
 #include "loader/loader.h"
 #include "dispatch_stubs.h"
@@ -32,7 +33,7 @@ void threadAttachNotice() {
 
 void threadDetachNotice() {
   if (loaderDriver.dllMain && !loaderDriver.detached) loaderDriver.dllMain(loaderDriver.library, 3, nullptr);
-  loaderThreadTable = nullptr;
+  loaderForgetThreadContext();
 }
 }  // namespace
 
@@ -51,12 +52,15 @@ extern "C" BOOL loaderLoadDriver() {
   loaderDriver.drvGetProcAddress = reinterpret_cast<PROC (*)(const char*)>(dlsym(lib, "DrvGetProcAddress"));
   loaderDriver.stubTable = stubs();
   HostRegisterThreadNotices(threadAttachNotice, threadDetachNotice);
+  HostRegisterPixelFormatDriver(
+      reinterpret_cast<HostDescribePixelFormatProc>(dlsym(lib, "DrvDescribePixelFormat")),
+      reinterpret_cast<HostSetPixelFormatProc>(dlsym(lib, "DrvSetPixelFormat")));
   return TRUE;
 }
 
 extern "C" BOOL loaderDetachDriver() {
   if (!loaderDriver.dllMain || loaderDriver.detached) return FALSE;
-  loaderThreadTable = nullptr;
+  loaderForgetThreadContext();
   loaderDriver.detached = true;
   return loaderDriver.dllMain(loaderDriver.library, 0, nullptr);
 }
@@ -64,6 +68,7 @@ extern "C" BOOL loaderDetachDriver() {
 extern "C" void loaderUnloadDriver() {
   if (!loaderDriver.library) return;
   HostRegisterThreadNotices(nullptr, nullptr);
+  HostRegisterPixelFormatDriver(nullptr, nullptr);
   loaderDetachDriver();
   dlclose(loaderDriver.library);
   loaderDriver = LoaderDriver{nullptr, nullptr, nullptr, &noDriverStubs, false};

@@ -11,8 +11,12 @@ struct LoaderDriver {
 };
 extern LoaderDriver loaderDriver;
 
-// The table DrvSetContext returned to this thread; null before any.
+// The table DrvSetContext returned to this thread; null before any. The
+// thread's current context and device context go with it.
 extern thread_local const ContextDispatchTable* loaderThreadTable;
+extern thread_local DHGLRC loaderThreadContext;
+extern thread_local HDC loaderThreadDC;
+void loaderForgetThreadContext();
 
 inline const DispatchSlots* loaderSlots() {
   const ContextDispatchTable* t = loaderThreadTable;

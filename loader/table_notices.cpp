@@ -3,6 +3,14 @@
 #include "loader_state.h"
 
 thread_local const ContextDispatchTable* loaderThreadTable;
+thread_local DHGLRC loaderThreadContext;
+thread_local HDC loaderThreadDC;
+
+void loaderForgetThreadContext() {
+  loaderThreadTable = nullptr;
+  loaderThreadContext = 0;
+  loaderThreadDC = nullptr;
+}
 
 namespace {
 thread_local LoaderNotices notices;

@@ -1,6 +1,7 @@
 // The list of context records behind contextListHead.
+#include "context_entries.h"
+#include "error_log.h"
 #include "memory_imports.h"
-#include "wgl_process.h"
 
 void __wglLinkContextRecord(WglContextRecord* record) {
   __wglEnterDriverLock();
@@ -27,31 +28,33 @@ WglContextRecord* __wglFindContextRecord(uint32_t handle) {
   return r;
 }
 
-// Deletes one record and its context; a context current on this thread loses
-// current first.
-void __wglDeleteContextRecordEntry(WglContextRecord* record) {
-  RenderingContext* ctx = record->context;
-  if (ctx && record->isCurrent && record->ownerThread == HostGetCurrentThreadId() &&
-      ctx->releaseCurrentProc) {
-    ctx->releaseCurrentProc(ctx);
-    __wglSetCurrentContext(NullContext);
-  }
-  __wglUnlinkContextRecord(record);
-  if (ctx && ctx->destroyContextProc) ctx->destroyContextProc(ctx);
-  __wglDrawableFree(record->visual);
-  __wglDrawableFree(record);
-}
-
+// Process detach: every record, losing current first only where it is
+// current on this thread; the records' own DCs are not given back.
 void __wglDeleteAllContexts() {
   __wglEnterDriverLock();
-  while (WglContextRecord* r = contextListHead.next) __wglDeleteContextRecordEntry(r);
+  const DWORD threadId = HostGetCurrentThreadId();
+  while (WglContextRecord* r = contextListHead.next) {
+    RenderingContext* ctx = r->context;
+    if (r->isCurrent) {
+      r->notifyFlags |= kNotifyInProgress;
+      if (r->ownerThread == threadId && ctx) {
+        if (ctx->beginState == 1) ctx->beginState = 2;
+        ctx->releaseCurrentProc(ctx);
+        __wglSetCurrentContext(NullContext);
+      }
+      __wglUnbindCurrentRecord(r);
+    }
+    if (!__wglDestroyRenderingContext(r)) {
+      __wglReportSystemError("wglDeleteContext", 0xC0000000u);
+      break;
+    }
+    __wglUnlinkContextRecord(r);
+    __wglDrawableFree(r);
+  }
   if (NullContext) {
-    NullContext->destroyContextProc(NullContext);
+    if (!NullContext->destroyContextProc(NullContext)) __wglReportSystemError("wglDeleteContext", 0xC0000000u);
     NullContext = nullptr;
     contextListHead.context = nullptr;
   }
   __wglLeaveDriverLock();
 }
-
-// Drawable records arrive with the window-system drawables.
-void __wglDeleteAllDrawables() {}

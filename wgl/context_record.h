@@ -25,4 +25,5 @@ struct WglContextRecord {
   int32_t pixelFormat;
   LoaderTableCallback loaderCallback;
   WglDrawableRecord* drawable;
+  DWORD ownDCType;             // object type of ownDC when it was taken
 };

@@ -47,9 +47,11 @@ void* __wglImportRealloc(RenderingContext*, void* block, size_t newBytes) {
 }
 void __wglImportFree(RenderingContext*, void* block) { __wglDrawableFree(block); }
 
-// The drawable bound to the context's owner record; drawables come with the
-// window-system records.
-DrawableBuffers* __wglImportGetDrawable(RenderingContext*) { return nullptr; }
+// The drawable bound to the context's owner record.
+DrawableBuffers* __wglImportGetDrawable(RenderingContext* ctx) {
+  WglContextRecord* owner = ctx ? ctx->imports.ownerRecord : nullptr;
+  return owner && owner->drawable ? &owner->drawable->buffers : nullptr;
+}
 
 ContextImports processImports = {
     __wglImportAlloc,   __wglImportCalloc,  __wglImportRealloc,     __wglImportFree,

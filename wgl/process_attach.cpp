@@ -1,4 +1,5 @@
 // Loading and unloading of the driver: process attach and detach.
+#include "context_entries.h"
 #include "dispatch.h"
 #include "driver_export.h"
 #include "error_log.h"
@@ -51,6 +52,7 @@ BOOL __wglAllocateThreadSlots() {
 BOOL __wglProcessAttach(HMODULE module) {
   moduleHandle = module;
   driverDetached = 0;
+  __wglResetProcessContextState();
   if (!__wglCheckPlatform()) return FALSE;
   __wglCreateDriverLock();
   __wglReadErrorLogSetting();

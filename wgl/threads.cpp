@@ -1,4 +1,5 @@
 // Thread registration and the thread's current context.
+#include "context_entries.h"
 #include "dispatch.h"
 #include "error_log.h"
 #include "memory_imports.h"
@@ -48,6 +49,7 @@ BOOL attachThread(HMODULE) {
 }
 
 BOOL __wglThreadDetach() {
+  __wglReleaseDyingThreadContext();
   auto* node = static_cast<ThreadNode*>(HostTlsGetValue(threadNodeTlsIndex));
   if (node) {
     __wglUnlinkThreadNode(node);

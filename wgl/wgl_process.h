@@ -6,6 +6,7 @@
 #include "rendering_context.h"
 #include "board_procs.h"
 #include "context_record.h"
+#include "drawables.h"
 
 struct ThreadNode {
   ThreadNode* next;
@@ -48,7 +49,6 @@ int __wglFreeContextRecord(RenderingContext* ctx);
 BOOL __wglCreateNullContext();
 
 // Context-record list: every record after the head, then the NullContext.
-// Records of real contexts arrive with the context entries.
 void __wglDeleteAllContexts();
 void __wglDeleteAllDrawables();
 
@@ -58,4 +58,3 @@ BOOL __wglFreeThreadNode(ThreadNode* node);
 void __wglLinkContextRecord(WglContextRecord* record);
 void __wglUnlinkContextRecord(WglContextRecord* record);
 WglContextRecord* __wglFindContextRecord(uint32_t handle);
-void __wglDeleteContextRecordEntry(WglContextRecord* record);

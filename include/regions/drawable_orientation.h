@@ -2,7 +2,7 @@
 #include "context_types.h"
 
 struct DrawableOrientationRegion {
-  uint8_t yInverted;   // 1 when the drawable is stored top-down
-  int32_t yStep;
-  uint32_t cpuFeatures;
+  uint8_t yInverted;     // 1 when the drawable is stored top-down
+  int32_t yStep;         // -1 top-down, +1 otherwise
+  uint32_t cpuFeatures;  // bit 0: MMX
 };

@@ -5,4 +5,7 @@
 struct RasterizerStateRegion {
   uint32_t polygonStippleRows[32];   // row words, pattern column 0 in bit 31
   uint32_t rasterModeFlags;          // RasterModeFlags
+  float (*spanColors)[4];            // 2048 entries
+  float (*spanDestColors)[4];
+  uint32_t* spanMask;                // 64 words
 };

@@ -1,6 +1,9 @@
 #pragma once
 #include "context_types.h"
 
+struct NameSpace;
+struct TextureManager;
+
 // The parameter words of a texture object, in the order of a unit's copy.
 struct TexObjectParams {
   GLenum wrapS;
@@ -14,4 +17,7 @@ struct TextureObject {
   TexObjectParams texParams;
 };
 
-struct TextureObjectsRegion {};
+struct TextureObjectsRegion {
+  TextureManager* textureManager;
+  NameSpace* textureNames;
+};

@@ -1,4 +1,8 @@
 #pragma once
 #include "context_types.h"
+#include "vertex_record.h"
 
-struct VertexBufferRegion {};
+struct VertexBufferRegion {
+  VertexRecord* vertexWritePointer;
+  VertexRecord vertexBuffer[16];
+};

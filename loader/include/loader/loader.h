@@ -18,6 +18,28 @@ HMODULE loaderDriverModule();
 void* loaderDriverEntry(const char* name);
 
 PROC wglGetProcAddress(const char* name);
+
+// Rendering contexts, each entry calling its Drv entry. A context handle is
+// the driver's.
+using HGLRC = DHGLRC;
+struct PixelFormatDescriptor;
+struct LayerPlaneDescriptor;
+HGLRC wglCreateContext(HDC dc);
+HGLRC wglCreateLayerContext(HDC dc, int layer);
+// Releases the thread's old context first (unless it is the same context on
+// the same DC), then makes `context` current on `dc`; with no context it only
+// releases. The thread's gl* calls then go through the table the driver gave.
+BOOL wglMakeCurrent(HDC dc, HGLRC context);
+BOOL wglDeleteContext(HGLRC context);
+BOOL wglShareLists(HGLRC first, HGLRC second);
+BOOL wglCopyContext(HGLRC source, HGLRC destination, UINT mask);
+HGLRC wglGetCurrentContext();
+HDC wglGetCurrentDC();
+BOOL wglDescribeLayerPlane(HDC dc, int format, int layer, UINT bytes, LayerPlaneDescriptor* descriptor);
+int wglGetLayerPaletteEntries(HDC dc, int layer, int first, int count, DWORD* colors);
+int wglSetLayerPaletteEntries(HDC dc, int layer, int first, int count, const DWORD* colors);
+BOOL wglRealizeLayerPalette(HDC dc, int layer, BOOL realize);
+BOOL wglSwapLayerBuffers(HDC dc, UINT planes);
 }
 
 // Notices the driver sent this thread through the table-change callback.
