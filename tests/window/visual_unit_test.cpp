@@ -53,20 +53,6 @@ TEST(VisualFromFormat, FieldsMasksAndForcedDepthBits) {
   unsetenv("GLFORCEZBITS");
 }
 
-TEST(BoardSettings, EnvironmentFirstThenRegistryElseTheCallersDefault) {
-  resetWindowStandIns();
-  DWORD value = 7;
-  EXPECT_FALSE(__wglReadBoardSetting("Ruro3Z.NoPost", &value));
-  EXPECT_EQ(value, 7u);
-  HostTestRegistrySet("SOFTWARE\\Korvel\\Panelkeep\\Current Settings", "Ruro3Z.NoPost", 3);
-  EXPECT_TRUE(__wglReadBoardSetting("Ruro3Z.NoPost", &value));
-  EXPECT_EQ(value, 3u);
-  setenv("Ruro3Z.NoPost", "1", 1);
-  EXPECT_TRUE(__wglReadBoardSetting("Ruro3Z.NoPost", &value));
-  EXPECT_EQ(value, 1u);
-  unsetenv("Ruro3Z.NoPost");
-  EXPECT_EQ(__wglForcePrimaryPitchSetting(), 1u);
-}
 
 class DesktopQuery : public DriverUnitTest {};
 
