@@ -1,5 +1,5 @@
 // The ForcePrimaryPitch setting as the pixel-format list reads it.
-#include "board_settings.h"
+#include "board/board_settings.h"
 #include "pixel_formats.h"
 
 DWORD __wglForcePrimaryPitchSetting() {

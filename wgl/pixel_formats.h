@@ -19,6 +19,6 @@ void __wglVisualFromPixelFormat(VisualConfig* visual, const PixelFormatDescripto
 void __wglFreeOfferedFormats();
 void __wglBoardDisplayChanged();
 
-#include "board_settings.h"
+#include "board/board_settings.h"
 // Ruro3Z.ForcePrimaryPitch, 1 when neither the environment nor the registry has it.
 DWORD __wglForcePrimaryPitchSetting();
