@@ -4,6 +4,7 @@
 #include "dispatch.h"
 #include "drawables.h"
 #include "memory_drawables.h"
+#include "gl/state/validation.h"
 #include "wgl_process.h"
 
 #define WEAK __attribute__((weak))
@@ -23,7 +24,7 @@ void emptyErrorHook(RenderingContext*, GLenum) {}
 
 WEAK void __wglInstallBoardProcs(RenderingContext* ctx) {
   ctx->errorHook = emptyErrorHook;
-  ctx->validateProc = __glEmptyProc;
+  __glInstallCoreValidation(ctx);
   ctx->finishForSwapProc = __glEmptyProc;
   ctx->flushProc = __glEmptyProc;
   ctx->finishProc = __glEmptyProc;
