@@ -100,7 +100,9 @@ TEST_F(ContextLifecycle, TheGlInitialState) {
   EXPECT_EQ(ctx->vertexWritePointer, &ctx->vertexBuffer[0]);
   EXPECT_EQ(ctx->vertexBuffer[9].colorPtr, ctx->vertexBuffer[9].frontColor);
   EXPECT_EQ(ctx->nameStackPointer, ctx->nameStack);
-  EXPECT_EQ(ctx->dirtyBits2, 0xFFFFFFFFu);
+  // The reset marks everything dirty and the first validation consumes it.
+  EXPECT_EQ(ctx->dirtyBits2, 0u);
+  EXPECT_EQ(ctx->dirtyBits, 0u);
   EXPECT_EQ(ctx->beginState, 2);
   EXPECT_EQ(ctx->drawableWidth, 70);
   EXPECT_EQ(ctx->drawableHeight, 50);
