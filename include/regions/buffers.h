@@ -1,4 +1,8 @@
 #pragma once
 #include "context_types.h"
 
-struct BufferAccessRegion {};
+struct BufferAccessRegion {
+  int32_t bufferAccessDepth;
+  ContextProc beginBufferAccess;
+  ContextProc endBufferAccess;
+};

@@ -1,4 +1,6 @@
 #pragma once
 #include "context_types.h"
 
-struct ByteConversionRegion {};
+struct ByteConversionRegion {
+  float byteToFloat[256];   // i / 255
+};

@@ -1,4 +1,6 @@
 #pragma once
 #include "context_types.h"
 
-struct DrawableLinkRegion {};
+struct DrawableLinkRegion {
+  DrawableBuffers* drawable;
+};

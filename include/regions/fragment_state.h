@@ -1,4 +1,6 @@
 #pragma once
 #include "context_types.h"
 
-struct FragmentStateRegion {};
+struct FragmentStateRegion {
+  GLenum depthFunc;
+};

@@ -1,4 +1,8 @@
 #pragma once
 #include "context_types.h"
 
-struct LightingDerivedRegion {};
+struct VertexRecord;
+
+struct LightingDerivedRegion {
+  VertexRecord* provokingVertex;
+};

@@ -1,4 +1,6 @@
 #pragma once
 #include "context_types.h"
 
-struct LightingStateRegion {};
+struct LightingStateRegion {
+  GLenum shadeModel;
+};

@@ -1,4 +1,10 @@
 #pragma once
 #include "context_types.h"
 
-struct PrimitiveStateRegion {};
+struct PrimitiveStateRegion {
+  int32_t pointSizeInt;
+  GLenum polygonModeFront;
+  GLenum polygonModeBack;
+  GLenum cullFaceMode;
+  GLenum frontFace;
+};

@@ -7,4 +7,7 @@ struct ProcedureSlotsRegion {
   ErrorHookProc errorHook;
   ContextProc finishProc;
   ContextProc validateProc;
+  ContextProc chooseMatrixProcs;
+  ContextProc chooseVertexProcs;
+  ContextProc chooseVertexCacheProcs;
 };

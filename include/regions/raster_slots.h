@@ -1,4 +1,8 @@
 #pragma once
 #include "context_types.h"
+#include "vertex_record.h"
 
-struct RasterSlotsRegion {};
+struct RasterSlotsRegion {
+  TriangleFillProc triangleFill;
+  TriangleFillProc savedTriangleFill;
+};
