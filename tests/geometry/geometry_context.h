@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <cstring>
+#include "board/clip_code_frustum.h"
 #include "board/empty_procs.h"
 #include "board/fan_polygon_batches.h"
 #include "board/point_transform_picks.h"
