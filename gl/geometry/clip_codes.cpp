@@ -46,13 +46,8 @@ void setCoordinateBits(VertexRecord* v, uint32_t bits) {
 
 uint32_t __glClipCodeSidesOnly(RenderingContext* ctx, VertexRecord* v) {
   const float* c = v->clipCoords;
-  const float w = c[3];
-  uint32_t code = 0;
-  if (c[0] < -w) code |= kVertexClipLeft;
-  if (c[0] > w) code |= kVertexClipRight;
-  if (c[1] < -w) code |= kVertexClipBottom;
-  if (c[1] > w) code |= kVertexClipTop;
-  v->invW = w;
+  uint32_t code = frustumCodeStrict(c) & ~uint32_t(kVertexClipNear | kVertexClipFar);
+  v->invW = c[3];
   v->vertexFlags |= kVertexWindowDone;
   if (code == 0) {
     const float* t = ctx->viewportTransform;

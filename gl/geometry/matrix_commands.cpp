@@ -1,18 +1,8 @@
 // The GL matrix commands. Each refuses inside glBegin/glEnd.
 #include "matrix.h"
-#include "gl_error.h"
-#include "wgl_process.h"
+#include "command_context.h"
 
 namespace {
-RenderingContext* outsideBeginEnd() {
-  RenderingContext* ctx = __glGetCurrentContext();
-  if (ctx->beginState == 1) {
-    __glSetError(GL_INVALID_OPERATION);
-    return nullptr;
-  }
-  return ctx;
-}
-
 template <class T>
 TransformMatrix generalMatrix(const T* m) {
   TransformMatrix t{};
@@ -23,7 +13,7 @@ TransformMatrix generalMatrix(const T* m) {
 }  // namespace
 
 extern "C" void glMatrixMode(GLenum mode) {
-  RenderingContext* ctx = outsideBeginEnd();
+  RenderingContext* ctx = __glContextOutsideBeginEnd();
   if (!ctx) return;
   if (mode < GL_MODELVIEW || mode > GL_TEXTURE) return __glSetError(GL_INVALID_ENUM);
   ctx->matrixMode = mode;
@@ -31,72 +21,72 @@ extern "C" void glMatrixMode(GLenum mode) {
 }
 
 extern "C" void glLoadIdentity() {
-  if (RenderingContext* ctx = outsideBeginEnd()) ctx->loadIdentityProc(ctx);
+  if (RenderingContext* ctx = __glContextOutsideBeginEnd()) ctx->loadIdentityProc(ctx);
 }
 
 extern "C" void glPushMatrix() {
-  if (RenderingContext* ctx = outsideBeginEnd()) ctx->pushMatrixProc(ctx);
+  if (RenderingContext* ctx = __glContextOutsideBeginEnd()) ctx->pushMatrixProc(ctx);
 }
 
 extern "C" void glPopMatrix() {
-  if (RenderingContext* ctx = outsideBeginEnd()) ctx->popMatrixProc(ctx);
+  if (RenderingContext* ctx = __glContextOutsideBeginEnd()) ctx->popMatrixProc(ctx);
 }
 
 extern "C" void glLoadMatrixf(const GLfloat* m) {
-  if (RenderingContext* ctx = outsideBeginEnd()) {
+  if (RenderingContext* ctx = __glContextOutsideBeginEnd()) {
     TransformMatrix t = generalMatrix(m);
     __glLoadCurrentMatrix(ctx, &t);
   }
 }
 
 extern "C" void glLoadMatrixd(const GLdouble* m) {
-  if (RenderingContext* ctx = outsideBeginEnd()) {
+  if (RenderingContext* ctx = __glContextOutsideBeginEnd()) {
     TransformMatrix t = generalMatrix(m);
     __glLoadCurrentMatrix(ctx, &t);
   }
 }
 
 extern "C" void glMultMatrixf(const GLfloat* m) {
-  if (RenderingContext* ctx = outsideBeginEnd()) {
+  if (RenderingContext* ctx = __glContextOutsideBeginEnd()) {
     TransformMatrix t = generalMatrix(m);
     __glDoMatrixOp(ctx, &t, __glMultMatrixTyped);
   }
 }
 
 extern "C" void glMultMatrixd(const GLdouble* m) {
-  if (RenderingContext* ctx = outsideBeginEnd()) {
+  if (RenderingContext* ctx = __glContextOutsideBeginEnd()) {
     TransformMatrix t = generalMatrix(m);
     __glDoMatrixOp(ctx, &t, __glMultMatrixTyped);
   }
 }
 
 extern "C" void glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
-  if (RenderingContext* ctx = outsideBeginEnd()) __glRotate(ctx, angle, x, y, z);
+  if (RenderingContext* ctx = __glContextOutsideBeginEnd()) __glRotate(ctx, angle, x, y, z);
 }
 
 extern "C" void glRotated(GLdouble angle, GLdouble x, GLdouble y, GLdouble z) {
-  if (RenderingContext* ctx = outsideBeginEnd()) __glRotate(ctx, float(angle), float(x), float(y), float(z));
+  if (RenderingContext* ctx = __glContextOutsideBeginEnd()) __glRotate(ctx, float(angle), float(x), float(y), float(z));
 }
 
 extern "C" void glScalef(GLfloat x, GLfloat y, GLfloat z) {
-  if (RenderingContext* ctx = outsideBeginEnd()) __glScale(ctx, x, y, z);
+  if (RenderingContext* ctx = __glContextOutsideBeginEnd()) __glScale(ctx, x, y, z);
 }
 
 extern "C" void glScaled(GLdouble x, GLdouble y, GLdouble z) {
-  if (RenderingContext* ctx = outsideBeginEnd()) __glScale(ctx, float(x), float(y), float(z));
+  if (RenderingContext* ctx = __glContextOutsideBeginEnd()) __glScale(ctx, float(x), float(y), float(z));
 }
 
 extern "C" void glTranslatef(GLfloat x, GLfloat y, GLfloat z) {
-  if (RenderingContext* ctx = outsideBeginEnd()) __glTranslate(ctx, x, y, z);
+  if (RenderingContext* ctx = __glContextOutsideBeginEnd()) __glTranslate(ctx, x, y, z);
 }
 
 extern "C" void glTranslated(GLdouble x, GLdouble y, GLdouble z) {
-  if (RenderingContext* ctx = outsideBeginEnd()) __glTranslate(ctx, float(x), float(y), float(z));
+  if (RenderingContext* ctx = __glContextOutsideBeginEnd()) __glTranslate(ctx, float(x), float(y), float(z));
 }
 
 extern "C" void glFrustum(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble zNear,
                           GLdouble zFar) {
-  RenderingContext* ctx = outsideBeginEnd();
+  RenderingContext* ctx = __glContextOutsideBeginEnd();
   if (!ctx) return;
   float l = float(left), r = float(right), b = float(bottom), t = float(top), n = float(zNear), f = float(zFar);
   float dx = float(double(r) - double(l));
@@ -119,7 +109,7 @@ extern "C" void glFrustum(GLdouble left, GLdouble right, GLdouble bottom, GLdoub
 
 extern "C" void glOrtho(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble zNear,
                         GLdouble zFar) {
-  RenderingContext* ctx = outsideBeginEnd();
+  RenderingContext* ctx = __glContextOutsideBeginEnd();
   if (!ctx) return;
   double dx = right - left, dy = top - bottom, dz = zFar - zNear;
   if (dx == 0.0 || dy == 0.0 || dz == 0.0) return __glSetError(GL_INVALID_VALUE);

@@ -20,6 +20,17 @@ inline void __glEndPrimitiveAccess(RenderingContext* ctx) {
 
 inline uint32_t __glOutsideCodes(const VertexRecord* v) { return v->vertexFlags & kVertexOutsideMask; }
 
+// Edge flags of the state machines: the current one ("user"), or always on.
+inline void __glUserEdge(RenderingContext* ctx, VertexRecord* v) { v->vertexFlags |= ctx->currentEdgeFlag; }
+inline void __glEdgeOn(VertexRecord* v) { v->vertexFlags |= kVertexEdgeFlag; }
+
+// The vertex keeps its record; the next one goes to the following record and
+// to the next procedure of the state machine.
+inline void __glKeepVertex(RenderingContext* ctx, VertexRecord* v, VertexProc next) {
+  ctx->vertexWritePointer = v + 1;
+  ctx->primitiveVertexProc = next;
+}
+
 // Begin procedures, by mode.
 void __glBeginPoints(RenderingContext* ctx);
 void __glBeginLines(RenderingContext* ctx);

@@ -3,9 +3,6 @@
 #include "primitives.h"
 
 namespace {
-void userEdge(RenderingContext* ctx, VertexRecord* v) { v->vertexFlags |= ctx->currentEdgeFlag; }
-void edgeOn(VertexRecord* v) { v->vertexFlags |= kVertexEdgeFlag; }
-
 void drawTriangle(RenderingContext* ctx, VertexRecord* a, VertexRecord* b, VertexRecord* c) {
   ctx->drawTriangleProc(ctx, a, b, c);
 }
@@ -25,26 +22,23 @@ bool quadInside(RenderingContext* ctx, VertexRecord* q0, VertexRecord* q1, Verte
 }  // namespace
 
 void __glQuadVertex1(RenderingContext* ctx, VertexRecord* v) {
-  userEdge(ctx, v);
-  ctx->vertexWritePointer = v + 1;
-  ctx->primitiveVertexProc = __glQuadVertex2;
+  __glUserEdge(ctx, v);
+  __glKeepVertex(ctx, v, __glQuadVertex2);
 }
 
 void __glQuadVertex2(RenderingContext* ctx, VertexRecord* v) {
-  userEdge(ctx, v);
-  ctx->vertexWritePointer = v + 1;
-  ctx->primitiveVertexProc = __glQuadVertex3;
+  __glUserEdge(ctx, v);
+  __glKeepVertex(ctx, v, __glQuadVertex3);
 }
 
 void __glQuadVertex3(RenderingContext* ctx, VertexRecord* v) {
-  userEdge(ctx, v);
-  ctx->vertexWritePointer = v + 1;
-  ctx->primitiveVertexProc = ctx->triangleVertexProcs.quads;
+  __glUserEdge(ctx, v);
+  __glKeepVertex(ctx, v, ctx->triangleVertexProcs.quads);
 }
 
 // Quad (q0, q1, q2, q3) as (q3, q0, q1) and (q3, q1, q2): diagonal q1-q3.
 void __glEmitQuad(RenderingContext* ctx, VertexRecord* v) {
-  userEdge(ctx, v);
+  __glUserEdge(ctx, v);
   ctx->lineStippleReset = 0;
   ctx->provokingVertex = v;
   ctx->vertexWritePointer = ctx->vertexBuffer;
@@ -62,31 +56,28 @@ void __glEmitQuad(RenderingContext* ctx, VertexRecord* v) {
 }
 
 void __glQuadStripVertex1(RenderingContext* ctx, VertexRecord* v) {
-  edgeOn(v);
+  __glEdgeOn(v);
   ctx->vertexHistory[2] = v;
-  ctx->vertexWritePointer = v + 1;
-  ctx->primitiveVertexProc = __glQuadStripVertex2;
+  __glKeepVertex(ctx, v, __glQuadStripVertex2);
 }
 
 void __glQuadStripVertex2(RenderingContext* ctx, VertexRecord* v) {
-  edgeOn(v);
+  __glEdgeOn(v);
   ctx->vertexHistory[1] = v;
-  ctx->vertexWritePointer = v + 1;
-  ctx->primitiveVertexProc = __glQuadStripVertex3;
+  __glKeepVertex(ctx, v, __glQuadStripVertex3);
 }
 
 void __glQuadStripVertex3(RenderingContext* ctx, VertexRecord* v) {
-  edgeOn(v);
+  __glEdgeOn(v);
   ctx->vertexHistory[0] = v;
-  ctx->vertexWritePointer = v + 1;
-  ctx->primitiveVertexProc = ctx->triangleVertexProcs.quadStrip;
+  __glKeepVertex(ctx, v, ctx->triangleVertexProcs.quadStrip);
   ctx->completePendingVertices = __glCompletePrev3Vertices;
 }
 
 // Quad (p2, p1, v, p0) with diagonal p1-p0; after the first quad the four
 // records cycle and the next vertex lands in the record of p2.
 void __glEmitQuadStrip(RenderingContext* ctx, VertexRecord* v) {
-  edgeOn(v);
+  __glEdgeOn(v);
   ctx->lineStippleReset = 0;
   VertexRecord *p2 = ctx->vertexHistory[2], *p1 = ctx->vertexHistory[1], *p0 = ctx->vertexHistory[0];
   ctx->provokingVertex = v;

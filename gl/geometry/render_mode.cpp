@@ -1,14 +1,10 @@
 // glRenderMode and the feedback and selection buffer commands.
 #include "feedback.h"
-#include "gl_error.h"
-#include "wgl_process.h"
+#include "command_context.h"
 
 extern "C" GLint glRenderMode(GLenum mode) {
-  RenderingContext* ctx = __glGetCurrentContext();
-  if (ctx->beginState == 1) {
-    __glSetError(GL_INVALID_OPERATION);
-    return 0;
-  }
+  RenderingContext* ctx = __glContextOutsideBeginEnd();
+  if (!ctx) return 0;
   if (mode < GL_RENDER || mode > GL_SELECT) {
     __glSetError(GL_INVALID_ENUM);
     return 0;
@@ -45,8 +41,8 @@ extern "C" GLint glRenderMode(GLenum mode) {
 }
 
 extern "C" void glFeedbackBuffer(GLsizei size, GLenum type, GLfloat* buffer) {
-  RenderingContext* ctx = __glGetCurrentContext();
-  if (ctx->beginState == 1) return __glSetError(GL_INVALID_OPERATION);
+  RenderingContext* ctx = __glContextOutsideBeginEnd();
+  if (!ctx) return;
   if (type < GL_2D || type > GL_4D_COLOR_TEXTURE) return __glSetError(GL_INVALID_ENUM);
   if (size < 0) return __glSetError(GL_INVALID_VALUE);
   if (ctx->renderMode == GL_FEEDBACK) return __glSetError(GL_INVALID_OPERATION);
@@ -57,8 +53,8 @@ extern "C" void glFeedbackBuffer(GLsizei size, GLenum type, GLfloat* buffer) {
 }
 
 extern "C" void glSelectBuffer(GLsizei size, GLuint* buffer) {
-  RenderingContext* ctx = __glGetCurrentContext();
-  if (ctx->beginState == 1) return __glSetError(GL_INVALID_OPERATION);
+  RenderingContext* ctx = __glContextOutsideBeginEnd();
+  if (!ctx) return;
   if (size < 0) return __glSetError(GL_INVALID_VALUE);
   if (ctx->renderMode == GL_SELECT) return __glSetError(GL_INVALID_OPERATION);
   ctx->selectBuffer = ctx->selectPointer = buffer;
@@ -67,8 +63,8 @@ extern "C" void glSelectBuffer(GLsizei size, GLuint* buffer) {
 }
 
 extern "C" void glPassThrough(GLfloat token) {
-  RenderingContext* ctx = __glGetCurrentContext();
-  if (ctx->beginState == 1) return __glSetError(GL_INVALID_OPERATION);
+  RenderingContext* ctx = __glContextOutsideBeginEnd();
+  if (!ctx) return;
   if (ctx->renderMode != GL_FEEDBACK) return;
   __glPutFeedbackWord(ctx, float(GL_PASS_THROUGH_TOKEN));
   __glPutFeedbackWord(ctx, token);

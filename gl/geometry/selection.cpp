@@ -2,8 +2,7 @@
 // current name stack; the name commands.
 #include "feedback.h"
 #include "primitives.h"
-#include "gl_error.h"
-#include "wgl_process.h"
+#include "command_context.h"
 
 void __glRecordSelectHit(RenderingContext* ctx, float windowZ) {
   if (ctx->selectOverflow) return;
@@ -69,12 +68,8 @@ void __glSelectTriangleProc(RenderingContext* ctx, VertexRecord* a, VertexRecord
 namespace {
 // Name commands act only in GL_SELECT mode; every change closes the open hit.
 RenderingContext* nameStackContext() {
-  RenderingContext* ctx = __glGetCurrentContext();
-  if (ctx->beginState == 1) {
-    __glSetError(GL_INVALID_OPERATION);
-    return nullptr;
-  }
-  return ctx->renderMode == GL_SELECT ? ctx : nullptr;
+  RenderingContext* ctx = __glContextOutsideBeginEnd();
+  return ctx && ctx->renderMode == GL_SELECT ? ctx : nullptr;
 }
 }  // namespace
 

@@ -3,11 +3,6 @@
 // strip and fan records are reused as soon as no later triangle needs them.
 #include "primitives.h"
 
-namespace {
-void userEdge(RenderingContext* ctx, VertexRecord* v) { v->vertexFlags |= ctx->currentEdgeFlag; }
-void edgeOn(VertexRecord* v) { v->vertexFlags |= kVertexEdgeFlag; }
-}  // namespace
-
 void __glEmitTriangle(RenderingContext* ctx, VertexRecord* a, VertexRecord* b, VertexRecord* c) {
   ctx->lineStippleReset = 0;
   uint32_t any = __glOutsideCodes(a) | __glOutsideCodes(b) | __glOutsideCodes(c);
@@ -23,20 +18,18 @@ void __glEmitTriangle(RenderingContext* ctx, VertexRecord* a, VertexRecord* b, V
 }
 
 void __glTriangleVertex1(RenderingContext* ctx, VertexRecord* v) {
-  userEdge(ctx, v);
-  ctx->vertexWritePointer = v + 1;
-  ctx->primitiveVertexProc = __glTriangleVertex2;
+  __glUserEdge(ctx, v);
+  __glKeepVertex(ctx, v, __glTriangleVertex2);
 }
 
 void __glTriangleVertex2(RenderingContext* ctx, VertexRecord* v) {
-  userEdge(ctx, v);
-  ctx->vertexWritePointer = v + 1;
-  ctx->primitiveVertexProc = ctx->triangleVertexProcs.triangles;
+  __glUserEdge(ctx, v);
+  __glKeepVertex(ctx, v, ctx->triangleVertexProcs.triangles);
 }
 
 // (v, record 0, record 1) is a rotation of the triangle's own order.
 void __glTriangleVertex3(RenderingContext* ctx, VertexRecord* v) {
-  userEdge(ctx, v);
+  __glUserEdge(ctx, v);
   ctx->provokingVertex = v;
   ctx->vertexWritePointer = ctx->vertexBuffer;
   ctx->primitiveVertexProc = __glTriangleVertex1;
@@ -44,17 +37,15 @@ void __glTriangleVertex3(RenderingContext* ctx, VertexRecord* v) {
 }
 
 void __glTriangleStripVertex1(RenderingContext* ctx, VertexRecord* v) {
-  edgeOn(v);
+  __glEdgeOn(v);
   ctx->vertexHistory[1] = v;
-  ctx->vertexWritePointer = v + 1;
-  ctx->primitiveVertexProc = __glTriangleStripVertex2;
+  __glKeepVertex(ctx, v, __glTriangleStripVertex2);
 }
 
 void __glTriangleStripVertex2(RenderingContext* ctx, VertexRecord* v) {
-  edgeOn(v);
+  __glEdgeOn(v);
   ctx->vertexHistory[0] = v;
-  ctx->vertexWritePointer = v + 1;
-  ctx->primitiveVertexProc = ctx->triangleVertexProcs.stripOdd;
+  __glKeepVertex(ctx, v, ctx->triangleVertexProcs.stripOdd);
   ctx->completePendingVertices = __glCompletePrev2Vertices;
 }
 
@@ -62,7 +53,7 @@ namespace {
 // The two strip emitters alternate so that every triangle keeps the strip's winding.
 template <bool kOdd>
 void emitStripTriangle(RenderingContext* ctx, VertexRecord* v) {
-  edgeOn(v);
+  __glEdgeOn(v);
   VertexRecord* old = ctx->vertexHistory[1];
   VertexRecord* prev = ctx->vertexHistory[0];
   ctx->provokingVertex = v;
@@ -83,22 +74,20 @@ void __glEmitTriangleStripOdd(RenderingContext* ctx, VertexRecord* v) { emitStri
 void __glEmitTriangleStripEven(RenderingContext* ctx, VertexRecord* v) { emitStripTriangle<false>(ctx, v); }
 
 void __glFanVertex1(RenderingContext* ctx, VertexRecord* v) {
-  edgeOn(v);
-  ctx->vertexWritePointer = v + 1;
-  ctx->primitiveVertexProc = __glFanVertex2;
+  __glEdgeOn(v);
+  __glKeepVertex(ctx, v, __glFanVertex2);
 }
 
 void __glFanVertex2(RenderingContext* ctx, VertexRecord* v) {
-  edgeOn(v);
+  __glEdgeOn(v);
   ctx->vertexHistory[0] = v;
-  ctx->vertexWritePointer = v + 1;
-  ctx->primitiveVertexProc = ctx->triangleVertexProcs.fan;
+  __glKeepVertex(ctx, v, ctx->triangleVertexProcs.fan);
   ctx->completePendingVertices = __glCompleteFirstAndPrevVertex;
 }
 
 // The fan keeps record 0, its first vertex, for the whole primitive.
 void __glEmitTriangleFan(RenderingContext* ctx, VertexRecord* v) {
-  edgeOn(v);
+  __glEdgeOn(v);
   VertexRecord* prev = ctx->vertexHistory[0];
   ctx->provokingVertex = v;
   ctx->vertexWritePointer = prev;

@@ -2,6 +2,7 @@
 // vertexWritePointer; every other form converts its arguments and calls the
 // float-vector entry of its size through the table in use.
 #include "vertex_path.h"
+#include "pack_arguments.h"
 #include "wgl_process.h"
 
 namespace {
@@ -33,49 +34,31 @@ void vertexFromVector(const T* p) {
   else slots().glVertex4fv(f);
 }
 
-template <class T>
-void vertex2(T x, T y) {
-  const T p[2] = {x, y};
-  vertexFromVector<2>(p);
-}
-template <class T>
-void vertex3(T x, T y, T z) {
-  const T p[3] = {x, y, z};
-  vertexFromVector<3>(p);
-}
-template <class T>
-void vertex4(T x, T y, T z, T w) {
-  const T p[4] = {x, y, z, w};
-  vertexFromVector<4>(p);
-}
 }  // namespace
 
 extern "C" void glVertex2fv(const GLfloat* v) { emitVertex<2, kVertexCoords2>(v); }
 extern "C" void glVertex3fv(const GLfloat* v) { emitVertex<3, kVertexCoords3>(v); }
 extern "C" void glVertex4fv(const GLfloat* v) { emitVertex<4, kVertexCoords4>(v); }
 
-extern "C" void glVertex3f(GLfloat x, GLfloat y, GLfloat z) {
-  const GLfloat p[3] = {x, y, z};
-  slots().glVertex3fv(p);
-}
+extern "C" void glVertex3f(GLfloat x, GLfloat y, GLfloat z) { __glCallPacked<GLfloat>(slots().glVertex3fv, x, y, z); }
 
-extern "C" void glVertex2d(GLdouble x, GLdouble y) { vertex2(x, y); }
+extern "C" void glVertex2d(GLdouble x, GLdouble y) { __glCallPacked<GLdouble>(vertexFromVector<2, GLdouble>, x, y); }
 extern "C" void glVertex2dv(const GLdouble* v) { vertexFromVector<2>(v); }
-extern "C" void glVertex2f(GLfloat x, GLfloat y) { vertex2(x, y); }
-extern "C" void glVertex2i(GLint x, GLint y) { vertex2(x, y); }
+extern "C" void glVertex2f(GLfloat x, GLfloat y) { __glCallPacked<GLfloat>(vertexFromVector<2, GLfloat>, x, y); }
+extern "C" void glVertex2i(GLint x, GLint y) { __glCallPacked<GLint>(vertexFromVector<2, GLint>, x, y); }
 extern "C" void glVertex2iv(const GLint* v) { vertexFromVector<2>(v); }
-extern "C" void glVertex2s(GLshort x, GLshort y) { vertex2(x, y); }
+extern "C" void glVertex2s(GLshort x, GLshort y) { __glCallPacked<GLshort>(vertexFromVector<2, GLshort>, x, y); }
 extern "C" void glVertex2sv(const GLshort* v) { vertexFromVector<2>(v); }
-extern "C" void glVertex3d(GLdouble x, GLdouble y, GLdouble z) { vertex3(x, y, z); }
+extern "C" void glVertex3d(GLdouble x, GLdouble y, GLdouble z) { __glCallPacked<GLdouble>(vertexFromVector<3, GLdouble>, x, y, z); }
 extern "C" void glVertex3dv(const GLdouble* v) { vertexFromVector<3>(v); }
-extern "C" void glVertex3i(GLint x, GLint y, GLint z) { vertex3(x, y, z); }
+extern "C" void glVertex3i(GLint x, GLint y, GLint z) { __glCallPacked<GLint>(vertexFromVector<3, GLint>, x, y, z); }
 extern "C" void glVertex3iv(const GLint* v) { vertexFromVector<3>(v); }
-extern "C" void glVertex3s(GLshort x, GLshort y, GLshort z) { vertex3(x, y, z); }
+extern "C" void glVertex3s(GLshort x, GLshort y, GLshort z) { __glCallPacked<GLshort>(vertexFromVector<3, GLshort>, x, y, z); }
 extern "C" void glVertex3sv(const GLshort* v) { vertexFromVector<3>(v); }
-extern "C" void glVertex4d(GLdouble x, GLdouble y, GLdouble z, GLdouble w) { vertex4(x, y, z, w); }
+extern "C" void glVertex4d(GLdouble x, GLdouble y, GLdouble z, GLdouble w) { __glCallPacked<GLdouble>(vertexFromVector<4, GLdouble>, x, y, z, w); }
 extern "C" void glVertex4dv(const GLdouble* v) { vertexFromVector<4>(v); }
-extern "C" void glVertex4f(GLfloat x, GLfloat y, GLfloat z, GLfloat w) { vertex4(x, y, z, w); }
-extern "C" void glVertex4i(GLint x, GLint y, GLint z, GLint w) { vertex4(x, y, z, w); }
+extern "C" void glVertex4f(GLfloat x, GLfloat y, GLfloat z, GLfloat w) { __glCallPacked<GLfloat>(vertexFromVector<4, GLfloat>, x, y, z, w); }
+extern "C" void glVertex4i(GLint x, GLint y, GLint z, GLint w) { __glCallPacked<GLint>(vertexFromVector<4, GLint>, x, y, z, w); }
 extern "C" void glVertex4iv(const GLint* v) { vertexFromVector<4>(v); }
-extern "C" void glVertex4s(GLshort x, GLshort y, GLshort z, GLshort w) { vertex4(x, y, z, w); }
+extern "C" void glVertex4s(GLshort x, GLshort y, GLshort z, GLshort w) { __glCallPacked<GLshort>(vertexFromVector<4, GLshort>, x, y, z, w); }
 extern "C" void glVertex4sv(const GLshort* v) { vertexFromVector<4>(v); }

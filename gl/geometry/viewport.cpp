@@ -1,14 +1,13 @@
 #include "viewport.h"
-#include "gl_error.h"
-#include "wgl_process.h"
+#include "command_context.h"
 
 // Set-rectangle procedure of the bound drawable; arrives with the drawables.
 void __wglSetDrawableRect(DrawableBuffers* buffers, int32_t x, int32_t y, int32_t width, int32_t height)
     __attribute__((weak));
 
 extern "C" void glViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
-  RenderingContext* ctx = __glGetCurrentContext();
-  if (ctx->beginState == 1) return __glSetError(GL_INVALID_OPERATION);
+  RenderingContext* ctx = __glContextOutsideBeginEnd();
+  if (!ctx) return;
   if (width < 0 || height < 0) return __glSetError(GL_INVALID_VALUE);
   if (width > ctx->maxViewportWidth) width = ctx->maxViewportWidth;
   if (height > ctx->maxViewportHeight) height = ctx->maxViewportHeight;
@@ -39,8 +38,8 @@ void __glApplyViewport(RenderingContext* ctx) {
 void __glUpdateViewportBox(RenderingContext* ctx) { ctx->matrixChangedProc(ctx, &ctx->modelviewTop->composite); }
 
 extern "C" void glDepthRange(GLclampd zNear, GLclampd zFar) {
-  RenderingContext* ctx = __glGetCurrentContext();
-  if (ctx->beginState == 1) return __glSetError(GL_INVALID_OPERATION);
+  RenderingContext* ctx = __glContextOutsideBeginEnd();
+  if (!ctx) return;
   __glSetDepthRange(ctx, zNear, zFar);
   ctx->beginState = 2;
   ctx->dirtyBits |= 0x81;
@@ -72,8 +71,8 @@ void __glApplyDepthRange(RenderingContext* ctx) {
 }
 
 extern "C" void glScissor(GLint x, GLint y, GLsizei width, GLsizei height) {
-  RenderingContext* ctx = __glGetCurrentContext();
-  if (ctx->beginState == 1) return __glSetError(GL_INVALID_OPERATION);
+  RenderingContext* ctx = __glContextOutsideBeginEnd();
+  if (!ctx) return;
   if (width < 0 || height < 0) return __glSetError(GL_INVALID_VALUE);
   ViewportRect& box = ctx->scissorBox;
   if (box.x == x && box.y == y && box.width == width && box.height == height) return;
@@ -120,8 +119,8 @@ void __glAllocClipPlanes(RenderingContext* ctx) {
 }
 
 extern "C" void glClipPlane(GLenum plane, const GLdouble* equation) {
-  RenderingContext* ctx = __glGetCurrentContext();
-  if (ctx->beginState == 1) return __glSetError(GL_INVALID_OPERATION);
+  RenderingContext* ctx = __glContextOutsideBeginEnd();
+  if (!ctx) return;
   if (plane < GL_CLIP_PLANE0 || plane - GL_CLIP_PLANE0 >= uint32_t(ctx->maxClipPlanes))
     return __glSetError(GL_INVALID_ENUM);
   float eq[4] = {float(equation[0]), float(equation[1]), float(equation[2]), float(equation[3])};
