@@ -5,6 +5,10 @@
 #include "board/empty_procs.h"
 #include "gl/geometry/primitives.h"
 
+// The vertex cache's picker; until the cache is linked in, the per-vertex
+// entries serve whatever __GL_VCACHE says.
+void __glChooseVertexCacheProcs(RenderingContext* ctx) __attribute__((weak));
+
 namespace {
 bool generatesSphereMap(const RenderingContext* ctx, int unit) {
   const TextureUnitState& u = unit == 0 ? ctx->textureUnit0 : ctx->textureUnit1;
@@ -51,7 +55,7 @@ void __glChooseVertexProcs(RenderingContext* ctx) {
     ctx->vertexCompletionProcs[1] = ctx->vertexCompletionProcs[2] = ctx->vertexCompletionProcs[3] = __glNoOp1;
   }
 
-  if (ctx->vertexCacheEnabled) return ctx->chooseVertexCacheProcs(ctx);
+  if (ctx->vertexCacheEnabled && __glChooseVertexCacheProcs) return ctx->chooseVertexCacheProcs(ctx);
 
   DispatchSlots& s = ctx->executeTable->slots;
   s.glBegin = glBegin;

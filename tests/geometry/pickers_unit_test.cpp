@@ -164,6 +164,11 @@ TEST_F(Pickers, VertexProceduresFollowTheNeeds) {
   EXPECT_EQ(ctx->lineVertexProcs.stripNext, __glLineStripNextVertex);
   EXPECT_EQ(ctx->vertexCompletionProcs[3], static_cast<VertexCompletionProc>(__glNoOp1));
   EXPECT_EQ(ctx->dispatchTable.slots.glVertex3fv, glVertex3fv);
+  // Without the vertex cache linked in, the per-vertex entries serve.
+  ctx->vertexCacheEnabled = 1;
+  ctx->dispatchTable.slots.glBegin = nullptr;
+  standInValidate(ctx);
+  EXPECT_EQ(ctx->dispatchTable.slots.glBegin, glBegin);
 }
 
 TEST_F(Pickers, PointsWithClipCodesAreSkipped) {
