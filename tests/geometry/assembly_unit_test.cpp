@@ -1,6 +1,7 @@
 // glBegin/glEnd and primitive assembly: how each mode becomes triangles, with
 // edge flags and provoking vertices; reject and clip; the polygon split; the
 // triangle procedures.
+#include <cmath>
 #include "recorder.h"
 
 namespace {
@@ -272,5 +273,28 @@ TEST_F(TriangleProcedures, TwoSidedLightingAimsAtTheFaceColour) {
   ctx->rasterModeFlags &= ~uint32_t(RasterSmoothShade);
   draw(__glRenderTrianglePolygonMode);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(colourSeen[i], v[2].backColor) << i;
+}
+}  // namespace
+
+namespace {
+using namespace geometry_test;
+
+// −0.0 reads as negative by its sign bit on the render path, but is not
+// < 0.0 for feedback: the same degenerate triangle falls on different faces.
+TEST_F(TriangleProcedures, NegativeZeroAreaFacesDifferForRenderAndFeedback) {
+  place(0, 5, 5), place(1, 8, 2), place(2, 5, 5);
+  ASSERT_TRUE(std::signbit(__glSignedArea(&v[0], &v[1], &v[2])));
+  ctx->enables |= kEnableCullFace;
+  ctx->polygonModeFront = ctx->polygonModeBack = GL_LINE;
+  standInValidate(ctx);
+  ctx->drawLineProc = recordLine;
+  draw(__glRenderTrianglePolygonMode);
+  EXPECT_TRUE(recorded.empty());
+  GLfloat buffer[32];
+  glFeedbackBuffer(32, GL_2D, buffer);
+  ctx->renderMode = GL_FEEDBACK;
+  standInValidate(ctx);
+  draw(__glFeedbackTriangleProc);
+  EXPECT_EQ(ctx->feedbackPointer - buffer, 15);
 }
 }  // namespace
