@@ -23,6 +23,8 @@ enum RasterModeFlags : uint32_t {
   RasterSmoothShade = 0x20000,
   RasterPolygonOffset = 0x100000,
   RasterFrontBuffer = 0x400000,
+  RasterTexCoordsDivided = 0x800000,    // texture coordinates already divided by w
+  RasterTexCoordsInTexels = 0x1000000,  // texture coordinates in texel units
   RasterPerspective = 0x2000000,
   RasterMipmap = 0x4000000,
   RasterAlpha = 0x8000000,

@@ -4,6 +4,7 @@
 #include "dispatch.h"
 #include "drawables.h"
 #include "memory_drawables.h"
+#include "gl/geometry/core_geometry_procs.h"
 #include "gl/state/validation.h"
 #include "wgl_process.h"
 
@@ -25,6 +26,7 @@ void emptyErrorHook(RenderingContext*, GLenum) {}
 WEAK void __wglInstallBoardProcs(RenderingContext* ctx) {
   ctx->errorHook = emptyErrorHook;
   __glInstallCoreValidation(ctx);
+  __glInstallCoreGeometryProcs(ctx);
   ctx->finishForSwapProc = __glEmptyProc;
   ctx->flushProc = __glEmptyProc;
   ctx->finishProc = __glEmptyProc;

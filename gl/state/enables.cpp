@@ -13,7 +13,7 @@ struct CapabilityBit {
   uint32_t marks;
 };
 
-constexpr CapabilityBit kEnableTable[] = {
+constexpr CapabilityBit EnableTable[] = {
     {GL_ALPHA_TEST, EnableAlphaTest, DirtyGeneral},
     {GL_BLEND, EnableBlend, DirtyGeneral},
     {GL_INDEX_LOGIC_OP, EnableIndexLogicOp, DirtyGeneral},
@@ -52,7 +52,7 @@ struct CapabilitySlot {
 };
 
 bool findCapability(RenderingContext* ctx, GLenum cap, CapabilitySlot* slot) {
-  for (const CapabilityBit& c : kEnableTable)
+  for (const CapabilityBit& c : EnableTable)
     if (c.cap == cap) {
       *slot = {&ctx->enables, c.bit, c.marks};
       return true;

@@ -24,42 +24,20 @@ WEAK void __glChooseFogProcs(RenderingContext*) {}
 WEAK void __glChoosePixelProcs(RenderingContext*) {}
 
 WEAK void __glRetransformLights(RenderingContext*) {}
-WEAK void __glUpdateCullVertexPosition(RenderingContext*) {}
 WEAK void __glChooseArrayProcs(RenderingContext*) {}
 WEAK void __glChooseArrayBatchProcs(RenderingContext*) {}
-WEAK void __glChooseVertexProcs(RenderingContext*) {}
-WEAK void __glChooseVertexCacheProcs(RenderingContext*) {}
 WEAK void __glChooseClipInterpTable(RenderingContext*) {}
-WEAK void __glUpdateClipBounds(RenderingContext*) {}
 
 WEAK void __glPrepareLighting(RenderingContext* ctx) {
-  ctx->lightVertexProc = ctx->lightVertexInnerProc = ctx->lightVertexPlainProc = __glNoOp<GLuint, VertexRecord*>;
+  ctx->lightVertexProc = ctx->lightVertexInnerProc = ctx->lightVertexPlainProc = __glNoOp<int32_t, VertexRecord*>;
 }
 
-// Colour material unavailable: lit vertices ignore the scaled colour, unlit
-// RGBA vertices copy it.
-WEAK void __glChooseColorEntries(RenderingContext* ctx) {
-  bool unlitRgba = ctx->visualConfig.visualFlags.rgba && !(ctx->enables & EnableLighting);
-  ctx->colorApplyProc = unlitRgba ? __glApplyCurrentColor : __glEmptyProc;
-}
 
 namespace {
-// Clamp to [0, 1] by the float's bit pattern, then scale to the maximum.
-GLfloat clampScaleBits(GLfloat c, GLfloat maximum) {
-  int32_t bits;
-  __builtin_memcpy(&bits, &c, sizeof bits);
-  if (bits <= 0) return 0.0f;
-  if (bits >= 0x3F800000) return maximum;
-  return c * maximum;
-}
 GLfloat clampTo(GLfloat v, GLfloat maximum) { return v < 0.0f ? 0.0f : (v > maximum ? maximum : v); }
 constexpr ColorConstantIndex kChannelConstant[4] = {ConstRed, ConstGreen, ConstBlue, ConstAlpha};
 }  // namespace
 
-WEAK void __glApplyCurrentColor(RenderingContext* ctx) {
-  for (int c = 0; c < 4; ++c)
-    ctx->currentScaledColor[c] = clampScaleBits(ctx->currentColor[c], ctx->colorMax[kChannelConstant[c]]);
-}
 
 WEAK void __glScaleClampColor(RenderingContext* ctx, GLfloat out[4], const GLfloat in[4]) {
   for (int c = 0; c < 4; ++c) {
@@ -80,43 +58,8 @@ WEAK void __glUnscaleColor(RenderingContext* ctx, GLfloat out[4], const GLfloat 
   for (int c = 0; c < 4; ++c) out[c] = in[c] * ctx->colorMaxInverse[kChannelConstant[c]];
 }
 
-WEAK GLfloat __glWindowXToViewport(RenderingContext* ctx, GLfloat x) { return x - ctx->windowOffsetXf; }
-WEAK GLfloat __glWindowYToViewport(RenderingContext* ctx, GLfloat y) {
-  GLfloat local = y - ctx->windowOffsetYf;
-  if (ctx->yInverted) return (static_cast<GLfloat>(ctx->drawableHeight) - ctx->windowBiasUlp) - local;
-  return local;
-}
 
-WEAK void __glPushModelView(RenderingContext*) {}
-WEAK void __glPopModelView(RenderingContext*) {}
-WEAK void __glLoadModelView(RenderingContext*) {}
-WEAK void __glPushProjection(RenderingContext*) {}
-WEAK void __glPopProjection(RenderingContext*) {}
-WEAK void __glLoadProjection(RenderingContext*) {}
-WEAK void __glPushTexture(RenderingContext*) {}
-WEAK void __glPopTexture(RenderingContext*) {}
-WEAK void __glLoadTexture(RenderingContext*) {}
 
-// Without rasterizers every primitive is dropped.
-WEAK void __glChoosePointProcs(RenderingContext* ctx) {
-  ctx->pointVertexProc = __glNoOp<VertexRecord*>;
-  ctx->renderTriangleAsPoints = __glNoOp<VertexRecord*, VertexRecord*, VertexRecord*>;
-  ctx->firstUsePointTarget = ctx->firstUsePoint = ctx->drawPointProc = __glNoOp<VertexRecord*>;
-}
-WEAK void __glChooseLineProcs(RenderingContext* ctx) {
-  for (VertexProc& p : ctx->lineVertexProcs) p = __glNoOp<VertexRecord*>;
-  ctx->renderTriangleAsLines = __glNoOp<VertexRecord*, VertexRecord*, VertexRecord*>;
-  ctx->firstUseLineTarget = ctx->firstUseLine = ctx->drawLineProc = __glNoOp<VertexRecord*, VertexRecord*>;
-}
-WEAK void __glChooseTriangleProcs(RenderingContext* ctx) {
-  for (VertexProc& p : ctx->triangleVertexProcs) p = __glNoOp<VertexRecord*>;
-  ctx->culledFace = 2;
-  ctx->triangleFill = nullptr;
-  ctx->firstUseTriangleTarget = ctx->firstUseTriangle = ctx->drawTriangleProc =
-      __glNoOp<VertexRecord*, VertexRecord*, VertexRecord*>;
-}
-WEAK void __glChooseClipProcs(RenderingContext*) {}
-WEAK void __glChooseBitmapProc(RenderingContext*) {}
 WEAK void __glChooseSpanProcs(RenderingContext*) {}
 WEAK int __glChooseDepthTestProc(RenderingContext*) { return 0; }
 WEAK void __glBuildAlphaTestTable(RenderingContext*) {}

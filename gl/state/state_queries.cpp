@@ -150,7 +150,7 @@ bool gatherFragment(RenderingContext* ctx, GLenum pname, Gathered* g) {
     case GL_LOGIC_OP_MODE: g->ints({enumValue(ctx->logicOp)}); return true;
     case GL_DRAW_BUFFER: g->ints({enumValue(ctx->drawBufferRequested)}); return true;
     case GL_READ_BUFFER: g->ints({enumValue(ctx->readBufferRequested)}); return true;
-    case GL_SCISSOR_BOX: g->ints(ctx->scissorBox, 4); return true;
+    case GL_SCISSOR_BOX: g->ints(&ctx->scissorBox.x, 4); return true;
     case GL_INDEX_CLEAR_VALUE: g->floats({ctx->clearIndex}); return true;
     case GL_INDEX_WRITEMASK: g->ints({GLint(ctx->indexWriteMask)}); return true;
     case GL_COLOR_CLEAR_VALUE: g->floats(SourceNormalized, ctx->clearColor, 4); return true;
@@ -172,7 +172,7 @@ bool gatherFragment(RenderingContext* ctx, GLenum pname, Gathered* g) {
 bool gatherTransform(RenderingContext* ctx, GLenum pname, Gathered* g) {
   switch (pname) {
     case GL_MATRIX_MODE: g->ints({enumValue(ctx->matrixMode)}); return true;
-    case GL_VIEWPORT: g->ints(ctx->viewport, 4); return true;
+    case GL_VIEWPORT: g->ints(&ctx->viewport.x, 4); return true;
     case GL_MODELVIEW_STACK_DEPTH: g->ints({stackDepth(ctx->modelviewStack, ctx->modelviewTop)}); return true;
     case GL_PROJECTION_STACK_DEPTH: g->ints({stackDepth(ctx->projectionStack, ctx->projectionTop)}); return true;
     case GL_TEXTURE_STACK_DEPTH: g->ints({stackDepth(ctx->textureMatrixStack, ctx->textureMatrixTop)}); return true;

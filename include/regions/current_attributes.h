@@ -5,11 +5,11 @@
 struct CurrentAttributesRegion {
   VertexRecord rasterPos;
   uint8_t rasterPosValid;
-  uint32_t currentEdgeFlag;      // 0x1000 for GL_TRUE, else 0
-  GLfloat currentColor[4];       // as given, unclamped
-  GLfloat currentIndex;
-  GLfloat currentScaledColor[4]; // clamped and in buffer units; the index in colour-index mode
-  GLfloat currentNormal[3];
-  GLfloat currentTexCoord[2][4]; // per texture unit
+  uint32_t currentEdgeFlag;        // 0x1000 for GL_TRUE, ready to OR into vertexFlags
+  float currentColor[4];           // as given, not clamped
+  float currentIndex;
+  float currentScaledColor[4];     // clamped and scaled to the colour maxima; the index in colour-index mode
+  float currentNormal[3];
+  float currentTexCoord[2][4];     // s, t, r, q per texture unit
   uint8_t colorChanged;
 };

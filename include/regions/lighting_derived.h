@@ -2,6 +2,7 @@
 #include "context_types.h"
 
 struct LightState;
+struct VertexRecord;
 struct SpecularTable;
 struct SpecularTableCache;
 
@@ -42,4 +43,5 @@ struct LightingDerivedRegion {
   MaterialDerivedState frontMaterialDerived;
   MaterialDerivedState backMaterialDerived;
   SpecularTableCache* specularTableCache;
+  VertexRecord* provokingVertex;
 };

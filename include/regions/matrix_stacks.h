@@ -1,22 +1,7 @@
 #pragma once
 #include "context_types.h"
-
-struct TransformMatrix;
-using PointTransformProc = void (*)(GLfloat* destination, const GLfloat* source, const TransformMatrix* m);
-
-struct TransformMatrix {
-  GLfloat m[16];        // GL order
-  uint32_t matrixType;  // 0 general, 1 affine, 2 planar, 3 scale and translate, 4 identity
-  PointTransformProc transformProcs[3];   // 2, 3 and 4 input components
-};
-
-struct MatrixStackEntry {
-  TransformMatrix matrix;
-  TransformMatrix inverse;
-  TransformMatrix composite;
-  uint32_t compositeSerial;
-  uint8_t inverseStale;
-};
+#include "transform_matrix.h"
+#include "vertex_record.h"
 
 struct MatrixStacksRegion {
   MatrixStackEntry* modelviewStack;
@@ -26,4 +11,8 @@ struct MatrixStacksRegion {
   MatrixStackEntry* textureMatrixStack;
   MatrixStackEntry* textureMatrixTop;
   uint32_t projectionSerial;
+  VertexRecord* scratchVertices;         // 2 × (maxClipPlanes + 6) clip scratch records
+  VertexRecord* scratchVertexNext;
+  int32_t clipBox[4];                    // x0, y0, x1, y1 in biased window coordinates, x1 and y1 exclusive
+  float cullVertexDerived[4];            // the cull-vertex position in object space
 };

@@ -8,4 +8,5 @@ struct RasterizerStateRegion {
   float (*spanColors)[4];            // 2048 entries
   float (*spanDestColors)[4];
   uint32_t* spanMask;                // 64 words
+  uint8_t lineStippleReset;          // 0: the next line restarts the stipple
 };

@@ -1,11 +1,18 @@
 #pragma once
 #include "context_types.h"
 
+struct ViewportRect {
+  int32_t x, y, width, height;
+};
+
+// x scale, x offset, y scale, y offset, z scale, z offset.
+enum ViewportTransformEntry { kViewXScale, kViewXOffset, kViewYScale, kViewYOffset, kViewZScale, kViewZOffset };
+
 struct TransformStateRegion {
-  GLint viewport[4];             // x, y, width, height
-  GLdouble depthRangeNear;
-  GLdouble depthRangeFar;
-  GLfloat viewportTransform[6];  // x scale, x offset, y scale, y offset, z scale, z offset
+  ViewportRect viewport;
+  double depthRangeNear;
+  double depthRangeFar;
+  float viewportTransform[6];
   GLenum matrixMode;
-  GLfloat (*clipPlanes)[4];      // maxClipPlanes eye-space planes
+  float (*clipPlanes)[4];          // maxClipPlanes eye-space planes a, b, c, d
 };

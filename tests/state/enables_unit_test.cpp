@@ -10,7 +10,7 @@ struct EnableCase {
   uint32_t marks;
 };
 
-const EnableCase kEnableCases[] = {
+const EnableCase EnableCases[] = {
     {GL_ALPHA_TEST, &RenderingContext::enables, 0x1, 0x1},
     {GL_BLEND, &RenderingContext::enables, 0x2, 0x1},
     {GL_INDEX_LOGIC_OP, &RenderingContext::enables, 0x4, 0x1},
@@ -45,7 +45,7 @@ const EnableCase kEnableCases[] = {
 };
 
 TEST(Enables, EachCapabilitySetsItsBitAndMarks) {
-  for (const EnableCase& k : kEnableCases) {
+  for (const EnableCase& k : EnableCases) {
     SCOPED_TRACE(k.cap);
     StateContext sc;
     sc->enables = 0;

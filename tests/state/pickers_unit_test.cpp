@@ -125,8 +125,10 @@ TEST(CoreValidation, NoPickerSlotIsEmptyAndNoPrimitiveSlotAfterValidation) {
   EXPECT_NE(sc->drawLineProc, nullptr);
   EXPECT_NE(sc->drawTriangleProc, nullptr);
   EXPECT_NE(sc->pointVertexProc, nullptr);
-  for (VertexProc p : sc->lineVertexProcs) EXPECT_NE(p, nullptr);
-  for (VertexProc p : sc->triangleVertexProcs) EXPECT_NE(p, nullptr);
+  EXPECT_NE(sc->lineVertexProcs.stripNext, nullptr);
+  EXPECT_NE(sc->lineVertexProcs.loopEnd, nullptr);
+  EXPECT_NE(sc->triangleVertexProcs.triangles, nullptr);
+  EXPECT_NE(sc->triangleVertexProcs.polygonEnd, nullptr);
   EXPECT_NE(sc->lightVertexProc, nullptr);
   EXPECT_NE(sc->lightVertexPlainProc, nullptr);
   EXPECT_EQ(sc->validateProc, &__glValidateCore);

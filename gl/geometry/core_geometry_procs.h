@@ -1,0 +1,5 @@
+#pragma once
+#include "rendering_context.h"
+
+// Installs the core matrix, vertex, primitive and viewport procedures.
+void __glInstallCoreGeometryProcs(RenderingContext* ctx);

@@ -1,0 +1,111 @@
+// The scaled current colour and the colour-entry picker. With lighting and
+// colour material off on an RGBA visual, six colour entries are replaced by
+// variants that keep the scaled colour themselves.
+#include "current_color.h"
+#include <cstring>
+#include "dispatch.h"
+#include "empty_procs.h"
+#include "wgl_process.h"
+
+namespace {
+// Clamp to [0, 1] by the bit pattern (zero, negative and negative zero give
+// 0), then scale by the channel maximum.
+float scaleComponent(float c, float max) {
+  int32_t bits;
+  std::memcpy(&bits, &c, sizeof bits);
+  if (bits <= 0) return 0.0f;
+  if (bits >= 0x3F800000) return max;
+  return c * max;
+}
+
+// colorMax is kept in the order red, blue, green, alpha.
+void scaleRgb(RenderingContext* ctx) {
+  ctx->currentScaledColor[0] = scaleComponent(ctx->currentColor[0], ctx->colorMax[0]);
+  ctx->currentScaledColor[1] = scaleComponent(ctx->currentColor[1], ctx->colorMax[2]);
+  ctx->currentScaledColor[2] = scaleComponent(ctx->currentColor[2], ctx->colorMax[1]);
+}
+
+void setFloatDirect(RenderingContext* ctx, GLfloat r, GLfloat g, GLfloat b) {
+  ctx->currentColor[0] = r;
+  ctx->currentColor[1] = g;
+  ctx->currentColor[2] = b;
+  scaleRgb(ctx);
+  ctx->colorChanged = 1;
+}
+
+void setBytesDirect(RenderingContext* ctx, const GLubyte* c, int count) {
+  for (int i = 0; i < count; ++i) {
+    ctx->currentColor[i] = ctx->byteToFloat[c[i]];
+    ctx->currentScaledColor[i] = UbyteFloatTable[c[i]];
+  }
+  if (count == 3) {
+    ctx->currentColor[3] = 1.0f;
+    ctx->currentScaledColor[3] = UbyteFloatTable[255];
+  }
+  ctx->colorChanged = 1;
+}
+}  // namespace
+
+void __glApplyCurrentColor(RenderingContext* ctx) {
+  scaleRgb(ctx);
+  ctx->currentScaledColor[3] = scaleComponent(ctx->currentColor[3], ctx->colorMax[3]);
+}
+
+void __glColor3fDirect(GLfloat r, GLfloat g, GLfloat b) {
+  RenderingContext* ctx = __glGetCurrentContext();
+  setFloatDirect(ctx, r, g, b);
+  ctx->currentColor[3] = 1.0f;
+  ctx->currentScaledColor[3] = ctx->colorMax[3];
+}
+
+void __glColor4fDirect(GLfloat r, GLfloat g, GLfloat b, GLfloat a) {
+  RenderingContext* ctx = __glGetCurrentContext();
+  setFloatDirect(ctx, r, g, b);
+  if (a != ctx->currentColor[3]) {
+    ctx->currentColor[3] = a;
+    ctx->currentScaledColor[3] = scaleComponent(a, ctx->colorMax[3]);
+  }
+}
+
+void __glColor3ubDirect(GLubyte r, GLubyte g, GLubyte b) {
+  const GLubyte c[3] = {r, g, b};
+  setBytesDirect(__glGetCurrentContext(), c, 3);
+}
+
+void __glColor3ubvDirect(const GLubyte* v) { setBytesDirect(__glGetCurrentContext(), v, 3); }
+
+void __glColor4ubDirect(GLubyte r, GLubyte g, GLubyte b, GLubyte a) {
+  const GLubyte c[4] = {r, g, b, a};
+  setBytesDirect(__glGetCurrentContext(), c, 4);
+}
+
+void __glColor4ubvDirect(const GLubyte* v) { setBytesDirect(__glGetCurrentContext(), v, 4); }
+
+void __glChooseColorEntries(RenderingContext* ctx) {
+  DispatchSlots& s = ctx->executeTable->slots;
+  s.glColor3f = glColor3f;
+  s.glColor3ub = glColor3ub;
+  s.glColor3ubv = glColor3ubv;
+  s.glColor4f = glColor4f;
+  s.glColor4ub = glColor4ub;
+  s.glColor4ubv = glColor4ubv;
+  const bool lighting = ctx->enables & EnableLighting;
+  if (!ctx->visualConfig.visualFlags.rgba) {
+    ctx->colorApplyProc = __glEmptyProc;
+  } else if (ctx->enables & EnableColorMaterial) {
+    // Colour material arrives with lighting; meanwhile the scaled colour
+    // still follows the current colour while lighting is off.
+    ctx->colorApplyProc = lighting ? ContextProc(__glEmptyProc) : __glApplyCurrentColor;
+  } else if (lighting) {
+    ctx->colorApplyProc = __glEmptyProc;
+  } else {
+    ctx->colorApplyProc = __glApplyCurrentColor;
+    s.glColor3f = __glColor3fDirect;
+    s.glColor3ub = __glColor3ubDirect;
+    s.glColor3ubv = __glColor3ubvDirect;
+    s.glColor4f = __glColor4fDirect;
+    s.glColor4ub = __glColor4ubDirect;
+    s.glColor4ubv = __glColor4ubvDirect;
+  }
+  __wglInstallDispatchTable(&ctx->dispatchTable, &ctx->dispatchTable);
+}

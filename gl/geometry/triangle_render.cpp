@@ -1,0 +1,127 @@
+// The core triangle procedures: facing, culling, the face colour, lazy
+// completion of the vertices drawn and the polygon mode.
+#include <cstring>
+#include "primitives.h"
+#include "vertex_path.h"
+
+float __glSignedArea(const VertexRecord* a, const VertexRecord* b, const VertexRecord* c) {
+  return (a->winCoords[0] - c->winCoords[0]) * (b->winCoords[1] - c->winCoords[1]) -
+         (a->winCoords[1] - c->winCoords[1]) * (b->winCoords[0] - c->winCoords[0]);
+}
+
+namespace {
+bool signBitSet(float f) {
+  uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u >> 31;
+}
+
+bool isZero(float f) { return f == 0.0f; }
+
+float* faceColor(VertexRecord* v, int32_t colorFace) { return colorFace ? v->backColor : v->frontColor; }
+
+// The face (for culling and the polygon mode) and the colour face: with
+// one-sided lighting every face takes the front colour and front needs.
+struct Facing {
+  int32_t face;
+  int32_t colorFace;
+  uint32_t need;
+};
+
+Facing facingOf(RenderingContext* ctx, float area) {
+  Facing f;
+  f.face = ctx->faceMap[signBitSet(area) ? 0 : 1];
+  if (ctx->rasterModeFlags & RasterTwoSided) {
+    f.colorFace = f.face;
+    f.need = ctx->vertexNeeds[1 + f.face];
+  } else {
+    f.colorFace = 0;
+    f.need = ctx->vertexNeeds[1];
+  }
+  return f;
+}
+
+void completeFlat(RenderingContext* ctx, VertexRecord* a, VertexRecord* b, VertexRecord* c, uint32_t need) {
+  __glCompleteVertex(ctx, ctx->provokingVertex, need & 0x1b);
+  const uint32_t every = ctx->vertexNeeds[0];
+  __glCompleteVertex(ctx, a, every);
+  __glCompleteVertex(ctx, b, every);
+  __glCompleteVertex(ctx, c, every);
+}
+
+void aimAndCompleteSmooth(RenderingContext* ctx, VertexRecord* a, VertexRecord* b, VertexRecord* c,
+                          const Facing& f) {
+  a->colorPtr = faceColor(a, f.colorFace);
+  b->colorPtr = faceColor(b, f.colorFace);
+  c->colorPtr = faceColor(c, f.colorFace);
+  const uint32_t need = ctx->vertexNeeds[0] | f.need;
+  __glCompleteVertex(ctx, a, need);
+  __glCompleteVertex(ctx, b, need);
+  __glCompleteVertex(ctx, c, need);
+}
+
+void restoreColors(VertexRecord* a, VertexRecord* b, VertexRecord* c) {
+  a->colorPtr = a->frontColor;
+  b->colorPtr = b->frontColor;
+  c->colorPtr = c->frontColor;
+}
+}  // namespace
+
+void __glRenderTriangleFlat(RenderingContext* ctx, VertexRecord* a, VertexRecord* b, VertexRecord* c) {
+  float area = __glSignedArea(a, b, c);
+  if (isZero(area)) return;
+  Facing f = facingOf(ctx, area);
+  if (f.face == ctx->culledFace) return;
+  VertexRecord* p = ctx->provokingVertex;
+  p->colorPtr = faceColor(p, f.colorFace);
+  completeFlat(ctx, a, b, c, f.need);
+  ctx->triangleFill(ctx, a, b, c);
+  p->colorPtr = p->frontColor;
+}
+
+void __glRenderTriangleSmooth(RenderingContext* ctx, VertexRecord* a, VertexRecord* b, VertexRecord* c) {
+  float area = __glSignedArea(a, b, c);
+  if (isZero(area)) return;
+  Facing f = facingOf(ctx, area);
+  if (f.face == ctx->culledFace) return;
+  aimAndCompleteSmooth(ctx, a, b, c, f);
+  ctx->triangleFill(ctx, a, b, c);
+  restoreColors(a, b, c);
+}
+
+// Outlines and vertices still show a degenerate triangle.
+void __glRenderTrianglePolygonMode(RenderingContext* ctx, VertexRecord* a, VertexRecord* b, VertexRecord* c) {
+  float area = __glSignedArea(a, b, c);
+  Facing f = facingOf(ctx, area);
+  if (f.face == ctx->culledFace) return;
+  VertexRecord* p = ctx->provokingVertex;
+  if (ctx->rasterModeFlags & RasterSmoothShade) {
+    aimAndCompleteSmooth(ctx, a, b, c, f);
+  } else {
+    p->colorPtr = faceColor(p, f.colorFace);
+    a->colorPtr = b->colorPtr = c->colorPtr = p->colorPtr;
+    completeFlat(ctx, a, b, c, f.need);
+  }
+  switch (ctx->faceMap[2 + f.face]) {
+    case 0: ctx->renderTriangleAsPoints(ctx, a, b, c); break;
+    case 1: ctx->renderTriangleAsLines(ctx, a, b, c); break;
+    case 2:
+      if (!isZero(area)) ctx->triangleFill(ctx, a, b, c);
+      break;
+    default: break;
+  }
+  restoreColors(a, b, c);
+  p->colorPtr = p->frontColor;
+}
+
+void __glRenderTriangleEdges(RenderingContext* ctx, VertexRecord* a, VertexRecord* b, VertexRecord* c) {
+  if (a->vertexFlags & kVertexEdgeFlag) ctx->drawLineProc(ctx, a, b);
+  if (b->vertexFlags & kVertexEdgeFlag) ctx->drawLineProc(ctx, b, c);
+  if (c->vertexFlags & kVertexEdgeFlag) ctx->drawLineProc(ctx, c, a);
+}
+
+void __glRenderTriangleVertices(RenderingContext* ctx, VertexRecord* a, VertexRecord* b, VertexRecord* c) {
+  if (a->vertexFlags & kVertexEdgeFlag) ctx->drawPointProc(ctx, a);
+  if (b->vertexFlags & kVertexEdgeFlag) ctx->drawPointProc(ctx, b);
+  if (c->vertexFlags & kVertexEdgeFlag) ctx->drawPointProc(ctx, c);
+}

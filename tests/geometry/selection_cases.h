@@ -1,0 +1,96 @@
+// Selection cases shared by the unit tests and the tests through the loader:
+// a 100×100 RGBA window, identity matrices.
+#pragma once
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "feedback_cases.h"
+
+namespace selection_cases {
+
+using feedback_cases::FeedbackState;
+
+struct SelectionCase {
+  const char* name;
+  FeedbackState state;
+  GLsizei size;
+  void (*draw)();
+  std::vector<GLuint> expected;
+  GLint expectedReturn;
+  GLenum expectedError = GL_NO_ERROR;
+};
+
+// Hit depth of window z = clip z × 0.5 + 0.5.
+inline GLuint depthOf(float clipZ) { return GLuint((clipZ * 0.5f + 0.5f) * 4294964992.0f); }
+
+inline void triangleAt(float z, bool clockwise) {
+  glBegin(GL_TRIANGLES);
+  glVertex3f(-0.5f, -0.5f, z);
+  if (clockwise) glVertex3f(0.0f, 0.5f, z), glVertex3f(0.5f, -0.5f, z);
+  else glVertex3f(0.5f, -0.5f, z), glVertex3f(0.0f, 0.5f, z);
+  glEnd();
+}
+
+inline void pointAt(float z) {
+  glBegin(GL_POINTS);
+  glVertex3f(0.0f, 0.0f, z);
+  glEnd();
+}
+
+inline const std::vector<SelectionCase>& cases() {
+  static const std::vector<SelectionCase> all = {
+      {"NamedTriangleAtZ0", {}, 16,
+       [] {
+         glInitNames();
+         glPushName(7);
+         triangleAt(0.0f, false);
+       },
+       {1, 2147482496u, 2147482496u, 7}, 1},
+      {"PointsWithoutANameChangeShareOneHit", {}, 16,
+       [] {
+         pointAt(-0.5f);
+         pointAt(0.5f);
+       },
+       {0, depthOf(-0.5f), depthOf(0.5f)}, 1},
+      {"EveryNameChangeStartsANewHit", {}, 16,
+       [] {
+         glPushName(1);
+         pointAt(0.0f);
+         glLoadName(2);
+         pointAt(1.0f);
+         glPushName(3);
+         pointAt(-1.0f);
+       },
+       {1, depthOf(0.0f), depthOf(0.0f), 1, 1, depthOf(1.0f), depthOf(1.0f), 2, 2, 0, 0, 2, 3}, 3},
+      {"LineRecordsBothEnds", {}, 16,
+       [] {
+         glBegin(GL_LINES);
+         glVertex3f(-0.5f, 0.0f, 0.5f);
+         glVertex3f(0.5f, 0.0f, -0.5f);
+         glEnd();
+       },
+       {0, depthOf(-0.5f), depthOf(0.5f)}, 1},
+      {"TwoWordBufferOverflows", {}, 2, [] { pointAt(0.0f); }, {0, depthOf(0.0f)}, -1},
+      {"CullBackSkipsClockwise", {GL_SMOOTH, true, GL_BACK}, 16, [] { triangleAt(0.0f, true); }, {}, 0},
+      {"CullBackKeepsCounterClockwise", {GL_SMOOTH, true, GL_BACK}, 16, [] { triangleAt(0.0f, false); },
+       {0, depthOf(0.0f), depthOf(0.0f)}, 1},
+      {"CullFrontWithClockwiseFrontSkipsClockwise", {GL_SMOOTH, true, GL_FRONT, GL_CW}, 16,
+       [] { triangleAt(0.0f, true); }, {}, 0},
+      {"CullFrontAndBackSkipsAll", {GL_SMOOTH, true, GL_FRONT_AND_BACK}, 16, [] { triangleAt(0.0f, false); }, {},
+       0},
+      {"PushName129Overflows", {}, 16,
+       [] {
+         for (int i = 0; i < 129; ++i) glPushName(GLuint(i));
+       },
+       {}, 0, GL_STACK_OVERFLOW},
+      {"PopNameOnEmptyStackUnderflows", {}, 16, [] { glPopName(); }, {}, 0, GL_STACK_UNDERFLOW},
+      {"LoadNameOnEmptyStackIsRefused", {}, 16, [] { glLoadName(4); }, {}, 0, GL_INVALID_OPERATION},
+  };
+  return all;
+}
+
+inline std::string caseName(const ::testing::TestParamInfo<SelectionCase>& info) { return info.param.name; }
+inline void PrintTo(const SelectionCase& c, std::ostream* os) { *os << c.name; }
+
+}  // namespace selection_cases
