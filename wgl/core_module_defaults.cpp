@@ -71,18 +71,9 @@ WEAK int __glResizeAncillaryBuffers(RenderingContext* ctx) {
 WEAK void __glFreeAncillaryBuffers(RenderingContext*) {}
 WEAK void __glFreeFrontBufferTable(RenderingContext*) {}
 
-WEAK void __glAllocClipPlanes(RenderingContext* ctx) {
-  ctx->clipPlanes = static_cast<float(*)[4]>(
-      ctx->imports.allocZeroed(ctx, static_cast<size_t>(ctx->maxClipPlanes), sizeof(float[4])));
-}
-
-WEAK void __glApplyDepthRange(RenderingContext*) {}
 WEAK void __glInitEvaluators(RenderingContext*) {}
 WEAK void __glFreeEvaluators(RenderingContext*) {}
 
-WEAK void __glInitMatrixStacks(RenderingContext* ctx) { ctx->currentNormal[2] = 1.0f; }
-
-WEAK void __glFreeMatrixStacks(RenderingContext*) {}
 WEAK void __glInitSpecularCache(RenderingContext*) {}
 WEAK void __glFreeSpecularCache(RenderingContext*) {}
 WEAK void __glReleaseSpecularTable(RenderingContext*, SpecularTable*) {}

@@ -32,9 +32,9 @@ void __glRenderFanBatch(RenderingContext*, int32_t, int32_t, int32_t, const uint
 void __glRenderPolygonBatch(RenderingContext*, int32_t, int32_t, int32_t, const uint32_t*, int32_t, int32_t);
 
 namespace {
-template <class F>
-F orEmpty(F procedure) {
-  return procedure ? procedure : F(__glEmptyProc);
+template <class... A>
+auto orEmpty(void (*procedure)(RenderingContext*, A...)) -> void (*)(RenderingContext*, A...) {
+  return procedure ? procedure : __glEmptyProc<A...>;
 }
 
 uint32_t flags(const RenderingContext* ctx) { return ctx->rasterModeFlags; }

@@ -20,7 +20,17 @@ WEAK void __glSelectCurrentTexture(RenderingContext* ctx) {
 WEAK void __glChooseTextureProcs(RenderingContext*) {}
 WEAK void __glChooseTexGenProcs(RenderingContext*) {}
 WEAK void __glTexGenNeedsNormal(RenderingContext*) {}
-WEAK void __glChooseFogProcs(RenderingContext*) {}
+namespace {
+// The fog factor of a fog that changes nothing.
+float unfoggedVertex(RenderingContext* ctx, VertexRecord*) { return ctx->constOne; }
+}  // namespace
+
+// Vertex completion asks for a fog value whenever fog is on and not per
+// pixel; until fog is computed, every vertex keeps its colour.
+WEAK void __glChooseFogProcs(RenderingContext* ctx) {
+  const bool perVertex = (ctx->enables & EnableFog) && ctx->hints[HintFog] != GL_NICEST;
+  ctx->fogVertexProc = perVertex ? unfoggedVertex : nullptr;
+}
 WEAK void __glChoosePixelProcs(RenderingContext*) {}
 
 WEAK void __glRetransformLights(RenderingContext*) {}
