@@ -42,34 +42,6 @@ WEAK void __glPrepareLighting(RenderingContext* ctx) {
   ctx->lightVertexProc = ctx->lightVertexInnerProc = ctx->lightVertexPlainProc = __glNoOp<int32_t, VertexRecord*>;
 }
 
-
-namespace {
-GLfloat clampTo(GLfloat v, GLfloat maximum) { return v < 0.0f ? 0.0f : (v > maximum ? maximum : v); }
-constexpr ColorConstantIndex kChannelConstant[4] = {ConstRed, ConstGreen, ConstBlue, ConstAlpha};
-}  // namespace
-
-
-WEAK void __glScaleClampColor(RenderingContext* ctx, GLfloat out[4], const GLfloat in[4]) {
-  for (int c = 0; c < 4; ++c) {
-    GLfloat maximum = ctx->colorMax[kChannelConstant[c]];
-    out[c] = clampTo(in[c] * maximum, maximum);
-  }
-}
-
-WEAK void __glScaleClampIntColor(RenderingContext* ctx, GLfloat out[4], const GLint in[4]) {
-  for (int c = 0; c < 4; ++c) {
-    GLfloat maximum = ctx->colorMax[kChannelConstant[c]];
-    GLfloat unit = (2.0f * static_cast<GLfloat>(in[c]) + 1.0f) * ctx->uintMaxInverse;
-    out[c] = clampTo(unit * maximum, maximum);
-  }
-}
-
-WEAK void __glUnscaleColor(RenderingContext* ctx, GLfloat out[4], const GLfloat in[4]) {
-  for (int c = 0; c < 4; ++c) out[c] = in[c] * ctx->colorMaxInverse[kChannelConstant[c]];
-}
-
-
-
 WEAK void __glChooseSpanProcs(RenderingContext*) {}
 WEAK int __glChooseDepthTestProc(RenderingContext*) { return 0; }
 WEAK void __glBuildAlphaTestTable(RenderingContext*) {}

@@ -2,6 +2,7 @@
 // commands call or install. Those not in the driver yet have weak stand-ins
 // (fallback_procs.cpp) that give the outcome of their feature being off.
 #pragma once
+#include "gl/geometry/color_helpers.h"
 #include "rendering_context.h"
 
 // Texture selection and texturing.
@@ -36,10 +37,6 @@ void __glLoadTexture(RenderingContext* ctx);
 GLfloat __glWindowXToViewport(RenderingContext* ctx, GLfloat x);
 GLfloat __glWindowYToViewport(RenderingContext* ctx, GLfloat y);
 
-// Colour helpers (out, in; channels paired with the maxima by name).
-void __glScaleClampColor(RenderingContext* ctx, GLfloat out[4], const GLfloat in[4]);
-void __glScaleClampIntColor(RenderingContext* ctx, GLfloat out[4], const GLint in[4]);
-void __glUnscaleColor(RenderingContext* ctx, GLfloat out[4], const GLfloat in[4]);
 
 // Primitive, span and fragment pickers.
 void __glChoosePointProcs(RenderingContext* ctx);

@@ -543,3 +543,61 @@ INSTANTIATE_TEST_SUITE_P(Settings, SlotsThroughLoader, ::testing::ValuesIn(sweep
                            return std::string(info.param.target.name) + "_" + info.param.setting.name;
                          });
 }  // namespace
+
+namespace {
+// --- the per-vertex path after the context is made current again ---------------
+
+std::vector<float> feedbackOfColouredPoint(float red) {
+  GLfloat buffer[16];
+  glFeedbackBuffer(16, GL_3D_COLOR, buffer);
+  glRenderMode(GL_FEEDBACK);
+  glColor3f(red, 0.5f, 1);
+  glBegin(GL_POINTS);
+  glVertex2f(0.5f, -0.5f);
+  glEnd();
+  GLint written = glRenderMode(GL_RENDER);
+  return std::vector<float>(buffer, buffer + (written > 0 ? written : 0));
+}
+
+class MakeCurrentAgain : public GeometryThroughLoader, public ::testing::WithParamInterface<Target> {
+ protected:
+  void SetUp() override {
+    GeometryThroughLoader::SetUp();
+    makeCurrentOn(GetParam());
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Targets, MakeCurrentAgain, ::testing::ValuesIn(kTargets),
+                         [](const ::testing::TestParamInfo<Target>& info) { return std::string(info.param.name); });
+
+// Make-current copies the prototype tables in again: validation must put the
+// vertex and colour entries back, and the state set before stays.
+TEST_P(MakeCurrentAgain, KeepsStateAndDrawsThroughFreshTables) {
+  HGLRC first = wglGetCurrentContext();
+  glShadeModel(GL_FLAT);
+  glMatrixMode(GL_PROJECTION);
+  glOrtho(-2, 2, -2, 2, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  const std::vector<float> before = feedbackOfColouredPoint(0.25f);
+  ASSERT_EQ(before.size(), 8u);
+  EXPECT_EQ(before[1], 62.5f);
+  EXPECT_EQ(before[2], 37.5f);
+
+  ASSERT_TRUE(wglMakeCurrent(nullptr, 0));
+  ASSERT_TRUE(wglMakeCurrent(dc(), first));
+  EXPECT_EQ(feedbackOfColouredPoint(0.25f), before);
+
+  // A second context on the same drawable has its own state.
+  HGLRC second = wglCreateContext(dc());
+  ASSERT_NE(second, HGLRC(0));
+  ASSERT_TRUE(wglMakeCurrent(dc(), second));
+  const std::vector<float> other = feedbackOfColouredPoint(0.75f);
+  ASSERT_EQ(other.size(), 8u);
+  EXPECT_EQ(other[1], 75.0f);
+  EXPECT_FLOAT_EQ(other[4], 0.75f);
+  ASSERT_TRUE(wglMakeCurrent(dc(), first));
+  EXPECT_EQ(feedbackOfColouredPoint(0.25f), before);
+  EXPECT_TRUE(wglDeleteContext(second));
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+}  // namespace
