@@ -276,6 +276,23 @@ inline const std::vector<FeedbackCase>& cases() {
   return all;
 }
 
+// Draws the case in GL_FEEDBACK mode (its state already set) and checks the
+// buffer, the count glRenderMode returns and that no error was raised.
+inline void expectFeedback(const FeedbackCase& c) {
+  std::vector<GLfloat> buffer(size_t(c.size) + 8, -12345.0f);
+  glFeedbackBuffer(c.size, c.type, buffer.data());
+  EXPECT_EQ(glRenderMode(GL_FEEDBACK), 0);
+  c.draw();
+  GLint written = glRenderMode(GL_RENDER);
+  std::vector<float> expected = c.expected();
+  EXPECT_EQ(written, c.expectedReturn == kReturnsWritten ? GLint(expected.size()) : c.expectedReturn);
+  ASSERT_LE(expected.size(), buffer.size());
+  std::vector<float> got(buffer.begin(), buffer.begin() + std::ptrdiff_t(expected.size()));
+  EXPECT_EQ(got, expected);
+  EXPECT_EQ(buffer[expected.size()], -12345.0f) << "written past the expected end";
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 inline std::string caseName(const ::testing::TestParamInfo<FeedbackCase>& info) { return info.param.name; }
 inline void PrintTo(const FeedbackCase& c, std::ostream* os) { *os << c.name; }
 

@@ -20,20 +20,8 @@ class FeedbackTable : public GeometryTest, public ::testing::WithParamInterface<
 };
 
 TEST_P(FeedbackTable, WritesTheExpectedTokensAndVertices) {
-  const FeedbackCase& c = GetParam();
-  apply(c.state);
-  std::vector<GLfloat> buffer(size_t(c.size) + 8, -12345.0f);
-  glFeedbackBuffer(c.size, c.type, buffer.data());
-  EXPECT_EQ(glRenderMode(GL_FEEDBACK), 0);
-  c.draw();
-  GLint written = glRenderMode(GL_RENDER);
-  std::vector<float> expected = c.expected();
-  EXPECT_EQ(written, c.expectedReturn == feedback_cases::kReturnsWritten ? GLint(expected.size()) : c.expectedReturn);
-  ASSERT_LE(expected.size(), buffer.size());
-  std::vector<float> got(buffer.begin(), buffer.begin() + std::ptrdiff_t(expected.size()));
-  EXPECT_EQ(got, expected);
-  EXPECT_EQ(buffer[expected.size()], -12345.0f) << "written past the expected end";
-  EXPECT_EQ(takeError(), GLenum(GL_NO_ERROR));
+  apply(GetParam().state);
+  feedback_cases::expectFeedback(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FeedbackTable, ::testing::ValuesIn(feedback_cases::cases()), feedback_cases::caseName);

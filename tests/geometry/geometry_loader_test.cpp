@@ -39,104 +39,112 @@ class GeometryThroughLoader : public GlContextTest {
     GlContextTest::TearDown();
     unsetenv("__GL_VCACHE");
   }
-
-  static void apply(const feedback_cases::FeedbackState& s) {
-    glShadeModel(s.shadeModel);
-    if (s.cullFace) glEnable(GL_CULL_FACE);
-    glCullFace(s.cullFaceMode);
-    glFrontFace(s.frontFace);
-    glPolygonMode(GL_FRONT_AND_BACK, s.polygonMode);
-  }
 };
 
-// --- feedback ---------------------------------------------------------------
+// --- state settings for the sweep of every slot --------------------------------
 
-struct FeedbackRun {
+struct StateSetting {
+  const char* name;
+  void (*apply)();
+};
+
+const std::vector<StateSetting> kSettings = {
+    {"Defaults", [] {}},
+    {"FogPerVertex", [] { glEnable(GL_FOG); }},
+    {"FogPerVertexFlat", [] { glEnable(GL_FOG), glShadeModel(GL_FLAT); }},
+    {"FogNicest", [] { glEnable(GL_FOG), glHint(GL_FOG_HINT, GL_NICEST); }},
+    {"Lighting", [] { glEnable(GL_LIGHTING), glEnable(GL_LIGHT0), glEnable(GL_NORMALIZE); }},
+    {"LightingFlatWithColourMaterial",
+     [] { glEnable(GL_LIGHTING), glEnable(GL_COLOR_MATERIAL), glShadeModel(GL_FLAT); }},
+    {"ClipPlane",
+     [] {
+       const GLdouble plane[4] = {1, 0, 0, 0.5};
+       glClipPlane(GL_CLIP_PLANE0, plane);
+       glEnable(GL_CLIP_PLANE0);
+     }},
+    {"TexturingAndSphereMap",
+     [] {
+       glEnable(GL_TEXTURE_2D);
+       glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+       glEnable(GL_TEXTURE_GEN_S);
+     }},
+    {"CullFrontAndBack", [] { glEnable(GL_CULL_FACE), glCullFace(GL_FRONT_AND_BACK); }},
+    {"MixedPolygonModes", [] { glPolygonMode(GL_FRONT, GL_LINE), glPolygonMode(GL_BACK, GL_POINT); }},
+    {"SmoothPrimitives", [] { glEnable(GL_POINT_SMOOTH), glEnable(GL_LINE_SMOOTH), glEnable(GL_POLYGON_SMOOTH); }},
+    {"WidePrimitivesAndStipples",
+     [] { glPointSize(3), glLineWidth(2), glEnable(GL_LINE_STIPPLE), glEnable(GL_POLYGON_STIPPLE); }},
+    {"DepthNever", [] { glEnable(GL_DEPTH_TEST), glDepthFunc(GL_NEVER); }},
+    {"FragmentTests",
+     [] { glEnable(GL_STENCIL_TEST), glEnable(GL_ALPHA_TEST), glEnable(GL_BLEND), glEnable(GL_SCISSOR_TEST); }},
+    {"FrontBuffer", [] { glDrawBuffer(GL_FRONT); }},
+    {"CullVertex", [] { glEnable(GL_CULL_VERTEX_EXT); }},
+    {"Perspective",
+     [] {
+       glMatrixMode(GL_PROJECTION);
+       glFrustum(-1, 1, -1, 1, 1, 10);
+       glMatrixMode(GL_MODELVIEW);
+       glTranslatef(0, 0, -2);
+       glRotatef(30, 1, 1, 0);
+     }},
+};
+
+// What each kind of case sets before it runs.
+void prepare(const feedback_cases::FeedbackState& s) {
+  glShadeModel(s.shadeModel);
+  if (s.cullFace) glEnable(GL_CULL_FACE);
+  glCullFace(s.cullFaceMode);
+  glFrontFace(s.frontFace);
+  glPolygonMode(GL_FRONT_AND_BACK, s.polygonMode);
+}
+void prepare(const feedback_cases::FeedbackCase& c) { prepare(c.state); }
+void prepare(const selection_cases::SelectionCase& c) { prepare(c.state); }
+void prepare(const StateSetting& s) { s.apply(); }
+
+// --- the shared tables, each case on each target ------------------------------
+
+template <class Case>
+struct Run {
   Target target;
-  feedback_cases::FeedbackCase c;
+  Case c;
 };
 
-void PrintTo(const FeedbackRun& r, std::ostream* os) { *os << r.target.name << " " << r.c.name; }
+template <class Case>
+void PrintTo(const Run<Case>& r, std::ostream* os) {
+  *os << r.target.name << " " << r.c.name;
+}
 
-std::vector<FeedbackRun> feedbackRuns() {
-  std::vector<FeedbackRun> runs;
+template <class Case>
+std::vector<Run<Case>> runsOf(const std::vector<Case>& cases) {
+  std::vector<Run<Case>> runs;
   for (const Target& t : kTargets)
-    for (const auto& c : feedback_cases::cases()) runs.push_back({t, c});
+    for (const Case& c : cases) runs.push_back({t, c});
   return runs;
 }
 
-class FeedbackThroughLoader : public GeometryThroughLoader, public ::testing::WithParamInterface<FeedbackRun> {
+template <class Case>
+std::string runName(const ::testing::TestParamInfo<Run<Case>>& info) {
+  return std::string(info.param.target.name) + "_" + info.param.c.name;
+}
+
+template <class Case>
+class CaseThroughLoader : public GeometryThroughLoader, public ::testing::WithParamInterface<Run<Case>> {
  protected:
   void SetUp() override {
     GeometryThroughLoader::SetUp();
-    makeCurrentOn(GetParam().target);
+    makeCurrentOn(this->GetParam().target);
+    prepare(this->GetParam().c);
   }
 };
 
-TEST_P(FeedbackThroughLoader, WritesTheExpectedTokensAndVertices) {
-  const feedback_cases::FeedbackCase& c = GetParam().c;
-  apply(c.state);
-  std::vector<GLfloat> buffer(size_t(c.size) + 8, -12345.0f);
-  glFeedbackBuffer(c.size, c.type, buffer.data());
-  EXPECT_EQ(glRenderMode(GL_FEEDBACK), 0);
-  c.draw();
-  GLint written = glRenderMode(GL_RENDER);
-  std::vector<float> expected = c.expected();
-  EXPECT_EQ(written, c.expectedReturn == feedback_cases::kReturnsWritten ? GLint(expected.size()) : c.expectedReturn);
-  ASSERT_LE(expected.size(), buffer.size());
-  std::vector<float> got(buffer.begin(), buffer.begin() + std::ptrdiff_t(expected.size()));
-  EXPECT_EQ(got, expected);
-  EXPECT_EQ(buffer[expected.size()], -12345.0f) << "written past the expected end";
-  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-}
+using FeedbackThroughLoader = CaseThroughLoader<feedback_cases::FeedbackCase>;
+TEST_P(FeedbackThroughLoader, WritesTheExpectedTokensAndVertices) { feedback_cases::expectFeedback(GetParam().c); }
+INSTANTIATE_TEST_SUITE_P(Cases, FeedbackThroughLoader, ::testing::ValuesIn(runsOf(feedback_cases::cases())),
+                         runName<feedback_cases::FeedbackCase>);
 
-INSTANTIATE_TEST_SUITE_P(Cases, FeedbackThroughLoader, ::testing::ValuesIn(feedbackRuns()),
-                         [](const ::testing::TestParamInfo<FeedbackRun>& info) {
-                           return std::string(info.param.target.name) + "_" + info.param.c.name;
-                         });
-
-// --- selection --------------------------------------------------------------
-
-struct SelectionRun {
-  Target target;
-  selection_cases::SelectionCase c;
-};
-
-void PrintTo(const SelectionRun& r, std::ostream* os) { *os << r.target.name << " " << r.c.name; }
-
-std::vector<SelectionRun> selectionRuns() {
-  std::vector<SelectionRun> runs;
-  for (const Target& t : kTargets)
-    for (const auto& c : selection_cases::cases()) runs.push_back({t, c});
-  return runs;
-}
-
-class SelectionThroughLoader : public GeometryThroughLoader, public ::testing::WithParamInterface<SelectionRun> {
- protected:
-  void SetUp() override {
-    GeometryThroughLoader::SetUp();
-    makeCurrentOn(GetParam().target);
-  }
-};
-
-TEST_P(SelectionThroughLoader, RecordsTheExpectedHits) {
-  const selection_cases::SelectionCase& c = GetParam().c;
-  apply(c.state);
-  std::vector<GLuint> buffer(size_t(c.size) + 4, 0xDEADBEEFu);
-  glSelectBuffer(c.size, buffer.data());
-  EXPECT_EQ(glRenderMode(GL_SELECT), 0);
-  c.draw();
-  EXPECT_EQ(glGetError(), c.expectedError);
-  EXPECT_EQ(glRenderMode(GL_RENDER), c.expectedReturn);
-  std::vector<GLuint> got(buffer.begin(), buffer.begin() + std::ptrdiff_t(c.expected.size()));
-  EXPECT_EQ(got, c.expected);
-  EXPECT_EQ(buffer[c.expected.size()], 0xDEADBEEFu) << "written past the expected end";
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, SelectionThroughLoader, ::testing::ValuesIn(selectionRuns()),
-                         [](const ::testing::TestParamInfo<SelectionRun>& info) {
-                           return std::string(info.param.target.name) + "_" + info.param.c.name;
-                         });
+using SelectionThroughLoader = CaseThroughLoader<selection_cases::SelectionCase>;
+TEST_P(SelectionThroughLoader, RecordsTheExpectedHits) { selection_cases::expectHits(GetParam().c); }
+INSTANTIATE_TEST_SUITE_P(Cases, SelectionThroughLoader, ::testing::ValuesIn(runsOf(selection_cases::cases())),
+                         runName<selection_cases::SelectionCase>);
 
 // --- state of the geometry core, on each kind of drawable --------------------
 
@@ -429,72 +437,7 @@ TEST_P(GeometryStateThroughLoader, EveryPrimitiveModeDrawsInRenderMode) {
 namespace {
 // --- every installed slot is callable -----------------------------------------
 
-struct StateSetting {
-  const char* name;
-  void (*apply)();
-};
-
-const StateSetting kSettings[] = {
-    {"Defaults", [] {}},
-    {"FogPerVertex", [] { glEnable(GL_FOG); }},
-    {"FogPerVertexFlat", [] { glEnable(GL_FOG), glShadeModel(GL_FLAT); }},
-    {"FogNicest", [] { glEnable(GL_FOG), glHint(GL_FOG_HINT, GL_NICEST); }},
-    {"Lighting", [] { glEnable(GL_LIGHTING), glEnable(GL_LIGHT0), glEnable(GL_NORMALIZE); }},
-    {"LightingFlatWithColourMaterial",
-     [] { glEnable(GL_LIGHTING), glEnable(GL_COLOR_MATERIAL), glShadeModel(GL_FLAT); }},
-    {"ClipPlane",
-     [] {
-       const GLdouble plane[4] = {1, 0, 0, 0.5};
-       glClipPlane(GL_CLIP_PLANE0, plane);
-       glEnable(GL_CLIP_PLANE0);
-     }},
-    {"TexturingAndSphereMap",
-     [] {
-       glEnable(GL_TEXTURE_2D);
-       glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
-       glEnable(GL_TEXTURE_GEN_S);
-     }},
-    {"CullFrontAndBack", [] { glEnable(GL_CULL_FACE), glCullFace(GL_FRONT_AND_BACK); }},
-    {"MixedPolygonModes", [] { glPolygonMode(GL_FRONT, GL_LINE), glPolygonMode(GL_BACK, GL_POINT); }},
-    {"SmoothPrimitives", [] { glEnable(GL_POINT_SMOOTH), glEnable(GL_LINE_SMOOTH), glEnable(GL_POLYGON_SMOOTH); }},
-    {"WidePrimitivesAndStipples",
-     [] { glPointSize(3), glLineWidth(2), glEnable(GL_LINE_STIPPLE), glEnable(GL_POLYGON_STIPPLE); }},
-    {"DepthNever", [] { glEnable(GL_DEPTH_TEST), glDepthFunc(GL_NEVER); }},
-    {"FragmentTests",
-     [] { glEnable(GL_STENCIL_TEST), glEnable(GL_ALPHA_TEST), glEnable(GL_BLEND), glEnable(GL_SCISSOR_TEST); }},
-    {"FrontBuffer", [] { glDrawBuffer(GL_FRONT); }},
-    {"CullVertex", [] { glEnable(GL_CULL_VERTEX_EXT); }},
-    {"Perspective",
-     [] {
-       glMatrixMode(GL_PROJECTION);
-       glFrustum(-1, 1, -1, 1, 1, 10);
-       glMatrixMode(GL_MODELVIEW);
-       glTranslatef(0, 0, -2);
-       glRotatef(30, 1, 1, 0);
-     }},
-};
-
-struct SweepRun {
-  Target target;
-  StateSetting setting;
-};
-
-void PrintTo(const SweepRun& r, std::ostream* os) { *os << r.target.name << " " << r.setting.name; }
-
-std::vector<SweepRun> sweepRuns() {
-  std::vector<SweepRun> runs;
-  for (const Target& t : kTargets)
-    for (const StateSetting& s : kSettings) runs.push_back({t, s});
-  return runs;
-}
-
-class SlotsThroughLoader : public GeometryThroughLoader, public ::testing::WithParamInterface<SweepRun> {
- protected:
-  void SetUp() override {
-    GeometryThroughLoader::SetUp();
-    makeCurrentOn(GetParam().target);
-  }
-};
+using SlotsThroughLoader = CaseThroughLoader<StateSetting>;
 
 // Vertices of every form, some outside the view volume, with attributes
 // changed between them.
@@ -519,7 +462,6 @@ void drawEveryMode() {
 }
 
 TEST_P(SlotsThroughLoader, EveryModeDrawsInEveryRenderMode) {
-  GetParam().setting.apply();
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
   drawEveryMode();
   std::vector<GLfloat> feedback(1 << 16);
@@ -538,10 +480,7 @@ TEST_P(SlotsThroughLoader, EveryModeDrawsInEveryRenderMode) {
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, SlotsThroughLoader, ::testing::ValuesIn(sweepRuns()),
-                         [](const ::testing::TestParamInfo<SweepRun>& info) {
-                           return std::string(info.param.target.name) + "_" + info.param.setting.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Settings, SlotsThroughLoader, ::testing::ValuesIn(runsOf(kSettings)), runName<StateSetting>);
 }  // namespace
 
 namespace {
@@ -559,20 +498,9 @@ std::vector<float> feedbackOfColouredPoint(float red) {
   return std::vector<float>(buffer, buffer + (written > 0 ? written : 0));
 }
 
-class MakeCurrentAgain : public GeometryThroughLoader, public ::testing::WithParamInterface<Target> {
- protected:
-  void SetUp() override {
-    GeometryThroughLoader::SetUp();
-    makeCurrentOn(GetParam());
-  }
-};
-
-INSTANTIATE_TEST_SUITE_P(Targets, MakeCurrentAgain, ::testing::ValuesIn(kTargets),
-                         [](const ::testing::TestParamInfo<Target>& info) { return std::string(info.param.name); });
-
 // Make-current copies the prototype tables in again: validation must put the
 // vertex and colour entries back, and the state set before stays.
-TEST_P(MakeCurrentAgain, KeepsStateAndDrawsThroughFreshTables) {
+TEST_P(GeometryStateThroughLoader, MakeCurrentAgainKeepsStateAndDrawsThroughFreshTables) {
   HGLRC first = wglGetCurrentContext();
   glShadeModel(GL_FLAT);
   glMatrixMode(GL_PROJECTION);

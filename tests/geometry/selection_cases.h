@@ -90,6 +90,20 @@ inline const std::vector<SelectionCase>& cases() {
   return all;
 }
 
+// Draws the case in GL_SELECT mode (its state already set) and checks the
+// hit records, the error and the count glRenderMode returns.
+inline void expectHits(const SelectionCase& c) {
+  std::vector<GLuint> buffer(size_t(c.size) + 4, 0xDEADBEEFu);
+  glSelectBuffer(c.size, buffer.data());
+  EXPECT_EQ(glRenderMode(GL_SELECT), 0);
+  c.draw();
+  EXPECT_EQ(glGetError(), c.expectedError);
+  EXPECT_EQ(glRenderMode(GL_RENDER), c.expectedReturn);
+  std::vector<GLuint> got(buffer.begin(), buffer.begin() + std::ptrdiff_t(c.expected.size()));
+  EXPECT_EQ(got, c.expected);
+  EXPECT_EQ(buffer[c.expected.size()], 0xDEADBEEFu) << "written past the expected end";
+}
+
 inline std::string caseName(const ::testing::TestParamInfo<SelectionCase>& info) { return info.param.name; }
 inline void PrintTo(const SelectionCase& c, std::ostream* os) { *os << c.name; }
 

@@ -16,15 +16,7 @@ TEST_P(SelectionTable, RecordsTheExpectedHits) {
   ctx->cullFaceMode = c.state.cullFaceMode;
   ctx->frontFace = c.state.frontFace;
   markChanged();
-  std::vector<GLuint> buffer(size_t(c.size) + 4, 0xDEADBEEFu);
-  glSelectBuffer(c.size, buffer.data());
-  EXPECT_EQ(glRenderMode(GL_SELECT), 0);
-  c.draw();
-  EXPECT_EQ(takeError(), c.expectedError);
-  EXPECT_EQ(glRenderMode(GL_RENDER), c.expectedReturn);
-  std::vector<GLuint> got(buffer.begin(), buffer.begin() + std::ptrdiff_t(c.expected.size()));
-  EXPECT_EQ(got, c.expected);
-  EXPECT_EQ(buffer[c.expected.size()], 0xDEADBEEFu) << "written past the expected end";
+  selection_cases::expectHits(c);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SelectionTable, ::testing::ValuesIn(selection_cases::cases()),
