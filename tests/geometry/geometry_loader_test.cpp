@@ -15,12 +15,14 @@ struct Target {
   const char* name;
   Drawable kind;
   bool topDown;
+  int dibBits = 32;
 };
 
 constexpr Target kTargets[] = {
     {"Window", Drawable::Window, false},
     {"MemoryDc", Drawable::MemoryDc, false},
     {"TopDownMemoryDc", Drawable::MemoryDc, true},
+    {"Rgb565MemoryDc", Drawable::MemoryDc, false, 16},
 };
 
 void PrintTo(const Target& t, std::ostream* os) { *os << t.name; }
@@ -33,6 +35,7 @@ class GeometryThroughLoader : public GlContextTest {
     spec.kind = t.kind;
     spec.doubleBuffered = t.kind == Drawable::Window;
     spec.topDown = t.topDown;
+    spec.dibBits = t.dibBits;
     ASSERT_TRUE(makeCurrent(spec));
   }
   void TearDown() override {
