@@ -415,29 +415,6 @@ TEST_P(GeometryStateThroughLoader, MatrixCommandsAreRefusedInsideBeginEnd) {
   EXPECT_EQ(glGetError(), GLenum(GL_INVALID_OPERATION));
 }
 
-// Drawing in GL_RENDER mode runs every installed slot of the per-vertex path
-// up to the rasterizer: no crash, no error.
-TEST_P(GeometryStateThroughLoader, EveryPrimitiveModeDrawsInRenderMode) {
-  for (GLenum shade : {GL_SMOOTH, GL_FLAT}) {
-    glShadeModel(shade);
-    for (GLenum polygonMode : {GL_FILL, GL_LINE, GL_POINT}) {
-      glPolygonMode(GL_FRONT_AND_BACK, polygonMode);
-      for (GLenum mode = GL_POINTS; mode <= GL_POLYGON; ++mode) {
-        glBegin(mode);
-        for (int i = 0; i < 40; ++i) {
-          glColor3f(float(i & 1), 0.5f, 0.25f);
-          glVertex2f(feedback_cases::circleVertex(i, 40).x, feedback_cases::circleVertex(i, 40).y);
-        }
-        glEnd();
-      }
-    }
-  }
-  glFlush();
-  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-}
-}  // namespace
-
-namespace {
 // --- every installed slot is callable -----------------------------------------
 
 using SlotsThroughLoader = CaseThroughLoader<StateSetting>;
@@ -484,9 +461,7 @@ TEST_P(SlotsThroughLoader, EveryModeDrawsInEveryRenderMode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, SlotsThroughLoader, ::testing::ValuesIn(runsOf(kSettings)), runName<StateSetting>);
-}  // namespace
 
-namespace {
 // --- the per-vertex path after the context is made current again ---------------
 
 std::vector<float> feedbackOfColouredPoint(float red) {
