@@ -1,6 +1,6 @@
 // Read-only views of the board's process state for the test programs.
 #include <cstring>
-#include "direct_draw_process.h"
+#include "ddraw_process.h"
 #include "driver_export.h"
 #include "hardware_access.h"
 

@@ -3,7 +3,6 @@
 #include "context_hooks.h"
 #include "dispatch.h"
 #include "drawables.h"
-#include "memory_drawables.h"
 #include "gl/geometry/core_geometry_procs.h"
 #include "gl/state/validation.h"
 #include "wgl_process.h"
@@ -50,22 +49,6 @@ WEAK void __wglOnWindowDestroyed(RenderingContext* ctx, uint32_t notifyFlags) {
 
 WEAK void __wglOnSwapped(RenderingContext* ctx, uint32_t) {
   if (ctx->flushProc) ctx->flushProc(ctx);
-}
-
-// Every buffer of the window in plain memory; no swap procedure.
-WEAK BOOL __wglInitWindowBuffers(WglDrawableRecord* drawable) {
-  DrawableBuffers& b = drawable->buffers;
-  const VisualConfig& v = *b.visualCopy;
-  b.alignX = b.alignY = 1;
-  b.refreshClipList = __wglEmptyClipListRefresh;
-  drawable->swapProc = nullptr;
-  __wglInitMemoryBuffer(&b.front, v.visualFlags.colorIndex ? v.indexBits : v.colorBits);
-  if (v.visualFlags.doubleBuffer) __wglInitMemoryBuffer(&b.back, v.colorBits);
-  if (v.visualFlags.hasAccum)
-    __wglInitMemoryBuffer(&b.accum, v.accumRedBits + v.accumGreenBits + v.accumBlueBits + v.accumAlphaBits);
-  if (v.visualFlags.hasDepth) __wglInitMemoryBuffer(&b.depth, v.depthBits);
-  if (v.visualFlags.hasStencil) __wglInitMemoryBuffer(&b.stencil, v.stencilBits);
-  return TRUE;
 }
 
 WEAK void __glFreeNameObjects(RenderingContext*) {}
