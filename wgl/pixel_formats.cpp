@@ -6,6 +6,7 @@
 // list is kept per kind of DC and colour layout.
 #include <atomic>
 #include <cstring>
+#include "board_glue.h"
 #include "context_hooks.h"
 #include "context_record.h"
 #include "driver_export.h"
@@ -151,11 +152,18 @@ int __wglBoardDescribePixelFormat(HDC dc, PixelFormatDescriptor* destination, in
   return result;
 }
 
+// The raw slot: through the attaching lookup a thread being detached would
+// attach again. The NullContext counts as no context.
 void __wglBoardDisplayChanged() {
   __wglEnterDriverLock();
   __wglFreeOfferedFormats();
+  ++displayChangeCount;
   auto* ctx = static_cast<RenderingContext*>(HostTlsGetValue(contextTlsIndex));
-  if (ctx && ctx != NullContext) __glFreeNameObjects(ctx);
+  if (ctx && ctx != NullContext) {
+    __glEvictTexturesForDisplayChange(ctx);
+    __wglReleaseStagingSurface(ctx);
+    __wglCreateStagingSurface(ctx);
+  }
   __wglLeaveDriverLock();
 }
 
