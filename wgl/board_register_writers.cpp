@@ -23,6 +23,15 @@ void setRegister(RenderingContext* ctx, int packet, uint32_t reg, uint32_t value
 
 BufferDescription* descriptionOf(ColorBuffer* buffer) { return buffer ? buffer->header.description : nullptr; }
 
+// The surface drawn of a flip chain is the one its exchange names now.
+void applyDrawnAddress(RenderingContext* ctx) {
+  const FlipState& f = ctx->flipState;
+  if (BufferDescription* drawn = descriptionOf(ctx->drawColorBuffer))
+    drawn->bufferBase = static_cast<uint8_t*>(f.drawnAddress);
+  uint32_t address = 0;
+  if (__wglClassifyAddress(f.drawnAddress, &address) != kUnreachableMemory) setRegister(ctx, 4, 0xAE, address);
+}
+
 bool loadTextureUnit(RenderingContext* ctx, TextureObject* texture, int basePacket, int sizePacket) {
   TextureBoardRange range{};
   if (!__glMakeTextureResident || !__glMakeTextureResident(ctx, texture, &range)) return false;
@@ -109,6 +118,7 @@ void __wglSetColorBufferRegisters(RenderingContext* ctx) {
   const bool drawsBack = ctx->drawColorBuffer && ctx->drawColorBuffer == ctx->backColorBuffer;
   const GLenum drawnName = drawsBack ? GL_BACK : GL_FRONT;
   f.drawnAddress = f.frontBufferName == drawnName ? f.frontSurfaceAddress : f.backSurfaceAddress;
+  if (chain && ctx->drawColorBuffer) applyDrawnAddress(ctx);
 }
 
 void __wglTakeFlipExchange(RenderingContext* ctx) {
@@ -121,10 +131,7 @@ void __wglTakeFlipExchange(RenderingContext* ctx) {
   f.frontBufferName = f.backBufferName;
   f.backBufferName = front;
   f.drawnAddress = f.drawnAddress == f.frontSurfaceAddress ? f.backSurfaceAddress : f.frontSurfaceAddress;
-  if (BufferDescription* drawn = descriptionOf(ctx->drawColorBuffer))
-    drawn->bufferBase = static_cast<uint8_t*>(f.drawnAddress);
-  uint32_t address = 0;
-  if (__wglClassifyAddress(f.drawnAddress, &address) != kUnreachableMemory) setRegister(ctx, 4, 0xAE, address);
+  applyDrawnAddress(ctx);
 }
 
 BOOL __wglLoadTextureRegisters(RenderingContext* ctx) {

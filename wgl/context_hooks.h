@@ -23,6 +23,7 @@ void __wglCreateStagingSurface(RenderingContext* ctx);
 void __wglReleaseStagingSurface(RenderingContext* ctx);
 void __wglSetBufferConfig(RenderingContext* ctx);
 BOOL __wglSetBufferAddressRegisters(RenderingContext* ctx);
+void __wglSetColorBufferRegisters(RenderingContext* ctx);
 void __wglApplyFullScreenBoardFlag(RenderingContext* ctx);
 void __wglReleaseCommandBuffer(RenderingContext* ctx);
 void __wglOnDrawableChanged(RenderingContext* ctx, uint32_t notifyFlags);
