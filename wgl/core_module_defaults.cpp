@@ -81,6 +81,7 @@ WEAK int __glResizeAncillaryBuffers(RenderingContext* ctx) {
   if (!d) return TRUE;
   __wglEnterDrawableLock(d->lock);
   takeDrawableGeometry(ctx, d);
+  if (ctx->updateClipBox) ctx->updateClipBox(ctx);
   __wglLeaveDrawableLock(d->lock);
   return TRUE;
 }

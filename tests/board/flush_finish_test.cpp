@@ -101,6 +101,24 @@ TEST_F(FlushFinish, BothRunAtOnceWhileAListIsCompiled) {
   EXPECT_EQ(callOrder(calls()), (std::vector<BoardCall>{BoardCall::GetCommandBuffer, BoardCall::Submit, BoardCall::Wait}));
 }
 
+TEST_F(FlushFinish, AResizeDropsThePacketsNotYetSentAndTheNextListCarriesTheNewWindow) {
+  reserve(6, 0x10);
+  HostMoveWindow(window(), 0, 0, 64, 32);
+  lockDrawable();   // the context takes the resize
+  EXPECT_EQ(contextValue("packetCount"), 0);
+  EXPECT_NE(contextValue("boardDirty"), 0);
+  reserve(3, 0x20);
+  glFlush();
+  auto lists = submissions();
+  ASSERT_EQ(lists.size(), 1u);
+  const auto& packets = lists[0].packets;
+  ASSERT_EQ(packets.size(), 2u);
+  EXPECT_EQ(packets[0].size, 60u);
+  EXPECT_EQ(packets[0].registerPackets[6].value(0x20), int64_t{63 << 16});
+  EXPECT_EQ(packets[0].registerPackets[6].value(0x27), int64_t{31 * 1024});
+  EXPECT_EQ(packets[1].words, (std::vector<uint32_t>{0x20, 0x21, 0x22}));
+}
+
 class NoPost : public BoardWindowTest {
  protected:
   bool loadsAtSetUp() override { return false; }
