@@ -101,3 +101,31 @@ DRIVER_EXPORT int __glTestAddSwapHint(int32_t x, int32_t y, int32_t width, int32
   DrawableBuffers* d = __glGetCurrentContext()->drawable;
   return d ? d->addSwapHint(d, x, y, width, height) : 0;
 }
+
+// Fills a rectangle of one buffer of the current context's drawable
+// through its fill procedure; FALSE when the buffer has none.
+DRIVER_EXPORT int __glTestFillBuffer(uint32_t bit, int32_t x, int32_t y, int32_t width, int32_t height,
+                                     uint32_t value) {
+  DrawableBuffers* d = __glGetCurrentContext()->drawable;
+  if (!d) return FALSE;
+  BufferDescription* b = bit == 0x1 ? &d->front : bit == 0x4 ? &d->back : bit == 0x20 ? &d->depth : &d->stencil;
+  if (!b->fillProc) return FALSE;
+  b->fillProc(b, d, x, y, width, height, value);
+  return TRUE;
+}
+
+// The drawable's clip rectangles after a refresh (left, top, right, bottom
+// each); their count.
+DRIVER_EXPORT int __glTestClipRects(int32_t* out, int capacity) {
+  DrawableBuffers* d = __glGetCurrentContext()->drawable;
+  if (!d || !d->owner) return -1;
+  if (d->refreshClipList) d->refreshClipList(d);
+  WglDrawableRecord* r = d->owner;
+  for (int i = 0; i < r->clipRectCount && i < capacity; ++i) {
+    out[4 * i] = r->clipRects[i].left;
+    out[4 * i + 1] = r->clipRects[i].top;
+    out[4 * i + 2] = r->clipRects[i].right;
+    out[4 * i + 3] = r->clipRects[i].bottom;
+  }
+  return r->clipRectCount;
+}

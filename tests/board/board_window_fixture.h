@@ -2,6 +2,7 @@
 // of later parts of the driver (reservations, glBegin) taken through the
 // driver's test entries, and the stand-ins' surfaces at hand.
 #pragma once
+#include <array>
 #include <cstring>
 #include "gl_context_fixture.h"
 #include "host/ddraw_test_hooks.h"
@@ -23,6 +24,17 @@ class BoardWindowTest : public GlContextTest {
   int lockBuffer(uint32_t bit) { return entry<int (*)(uint32_t)>("__glTestLockBuffer")(bit); }
   int addSwapHint(int x, int y, int w, int h) {
     return entry<int (*)(int32_t, int32_t, int32_t, int32_t)>("__glTestAddSwapHint")(x, y, w, h);
+  }
+  int fillBuffer(uint32_t bit, int x, int y, int w, int h, uint32_t value) {
+    return entry<int (*)(uint32_t, int32_t, int32_t, int32_t, int32_t, uint32_t)>("__glTestFillBuffer")(bit, x, y, w, h,
+                                                                                                     value);
+  }
+  std::vector<std::array<int32_t, 4>> clipRects() {
+    int32_t raw[4 * 16];
+    int n = entry<int (*)(int32_t*, int)>("__glTestClipRects")(raw, 16);
+    std::vector<std::array<int32_t, 4>> out;
+    for (int i = 0; i < n && i < 16; ++i) out.push_back({raw[4 * i], raw[4 * i + 1], raw[4 * i + 2], raw[4 * i + 3]});
+    return out;
   }
   int64_t contextValue(const char* name) { return entry<int64_t (*)(const char*)>("__glTestContextValue")(name); }
   int64_t boardValue(const char* name) { return entry<int64_t (*)(const char*)>("__glTestBoardValue")(name); }

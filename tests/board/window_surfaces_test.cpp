@@ -90,4 +90,40 @@ TEST_F(WindowSurfaces, TheFullScreenWindowGivesTheFlipChainBackWhenItGoes) {
   EXPECT_EQ(counts.clippers, 0);
   EXPECT_EQ(boardValue("directDrawRefs"), 1);
 }
+TEST_F(WindowSurfaces, TheDefaultFlipFlagsSettingIsTheFirstInterval) {
+  setenv("Ruro3Z.DefaultFlipFlags", "9", 1);
+  load();
+  ASSERT_TRUE(makeCurrent());
+  EXPECT_EQ(boardValue("swapIntervalFlags"), 9);
+  EXPECT_EQ(getSwapIntervalEXT(), 0);
+}
+
+TEST_F(WindowSurfaces, FillsColourTheSurfacesAndTheFrontFillFollowsTheWindow) {
+  load();
+  ASSERT_TRUE(makeCurrent({.width = 40, .height = 30, .x = 50, .y = 60}));
+  ASSERT_TRUE(fillBuffer(0x1, 2, 3, 4, 5, 0x1234));
+  EXPECT_EQ(HostDDrawTestScreenPixel(52, 63), 0x1234u);
+  EXPECT_EQ(HostDDrawTestScreenPixel(55, 67), 0x1234u);
+  EXPECT_EQ(HostDDrawTestScreenPixel(56, 67), 0u);
+  ASSERT_TRUE(fillBuffer(0x4, 18, 0, 2, 1, 0xBEEF));
+  LONG pitch = 0;
+  auto* back = reinterpret_cast<uint16_t*>(surfaceMemory(surfaceWithCaps(kOffScreenVideoCaps), &pitch));
+  EXPECT_EQ(back[18], 0xBEEF);
+  EXPECT_EQ(back[20], 0);
+  ASSERT_TRUE(fillBuffer(0x20, 0, 1, 1, 1, 0xFFFF));
+  auto* depth = surfaceMemory(surfaceWithCaps(DDSCAPS_ZBUFFER), &pitch);
+  EXPECT_EQ(reinterpret_cast<uint16_t*>(depth + pitch)[0], 0xFFFF);
+}
+
+TEST_F(WindowSurfaces, APartlyCoveredWindowHasSeveralClipRectanglesInItsOwnCoordinates) {
+  load();
+  ASSERT_TRUE(makeCurrent({.width = 100, .height = 80, .x = 10, .y = 20}));
+  EXPECT_EQ(clipRects(), (std::vector<std::array<int32_t, 4>>{{0, 0, 100, 80}}));
+  HWND above = HostCreateWindow(60, 40, 200, 20, nullptr);
+  auto rects = clipRects();
+  EXPECT_EQ(rects, (std::vector<std::array<int32_t, 4>>{{0, 0, 100, 20}, {0, 20, 50, 40}, {0, 40, 100, 80}}));
+  HostMoveWindow(above, 500, 500, 10, 10);
+  EXPECT_EQ(clipRects(), (std::vector<std::array<int32_t, 4>>{{0, 0, 100, 80}}));
+  HostDestroyWindow(above);
+}
 }  // namespace
