@@ -3,6 +3,7 @@
 // otherwise it is refused, the rasterizer locks the buffers, and the
 // registers are loaded again inside the bracket.
 #include "board_glue.h"
+#include "wgl_process.h"
 
 namespace {
 constexpr uint32_t kRebuildRegisters = 0x80000000u;

@@ -3,6 +3,7 @@
 #include "board/hardware_access.h"
 #include "board/register_shadow.h"
 #include "board_glue.h"
+#include "wgl_process.h"
 #include "context_hooks.h"
 
 BOOL __wglHasHardwareAccess() { return hardwareInterface != nullptr; }

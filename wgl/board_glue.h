@@ -1,7 +1,11 @@
 // The board context glue: what the window-system layer writes into a
 // context's board words, register shadow and procedure slots, and when.
 #pragma once
-#include "wgl_process.h"
+#include <cstdint>
+#include "host/win_types.h"
+
+struct RenderingContext;
+struct TextureObject;
 
 // Address classes of __wglClassifyAddress.
 constexpr int kLocalVideoMemory = 0;

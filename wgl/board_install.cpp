@@ -2,6 +2,7 @@
 // for a memory device context, the board's for a window.
 #include "board/command_buffer.h"
 #include "board_glue.h"
+#include "wgl_process.h"
 #include "dispatch.h"
 #include "context_hooks.h"
 #include "gl/geometry/core_geometry_procs.h"

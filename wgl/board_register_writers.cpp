@@ -4,6 +4,7 @@
 #include "board/hardware_access.h"
 #include "board/register_shadow.h"
 #include "board_glue.h"
+#include "wgl_process.h"
 #include "ddraw_process.h"
 
 // The texture manager makes a texture resident and says where it lies;

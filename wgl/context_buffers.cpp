@@ -1,6 +1,7 @@
 // The context's buffer objects, made at its first make-current, and the
 // board's part of their access bracket.
 #include "board_glue.h"
+#include "wgl_process.h"
 #include "context_hooks.h"
 
 // Initialisers of the buffer objects; a driver without them keeps the

@@ -13,23 +13,15 @@ struct WglDrawableRecord;
 struct NameSpace;
 
 // Board context glue and surfaces.
+#include "board_glue.h"
 BOOL __wglHasHardwareAccess();
 void __wglInitBoardContextState(RenderingContext* ctx);   // register image, command buffer words
 void __wglInitFlipState(RenderingContext* ctx);           // page-flip bookkeeping
 void __wglInitContextBuffers(RenderingContext* ctx);
 void __wglInstallBoardProcs(RenderingContext* ctx);
 void __wglUpdateFullScreenFlag(RenderingContext* ctx);
-void __wglCreateStagingSurface(RenderingContext* ctx);
-void __wglReleaseStagingSurface(RenderingContext* ctx);
-void __wglSetBufferConfig(RenderingContext* ctx);
-BOOL __wglSetBufferAddressRegisters(RenderingContext* ctx);
-void __wglSetColorBufferRegisters(RenderingContext* ctx);
 void __wglApplyFullScreenBoardFlag(RenderingContext* ctx);
 void __wglReleaseCommandBuffer(RenderingContext* ctx);
-void __wglOnDrawableChanged(RenderingContext* ctx, uint32_t notifyFlags);
-void __wglOnWindowDestroyed(RenderingContext* ctx, uint32_t notifyFlags);
-void __wglOnSwapped(RenderingContext* ctx, uint32_t notifyFlags);
-BOOL __wglInitWindowBuffers(WglDrawableRecord* drawable);
 // Texture objects leave board memory when the display changes.
 void __glEvictTexturesForDisplayChange(RenderingContext* ctx);
 

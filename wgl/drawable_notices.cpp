@@ -3,6 +3,7 @@
 #include "board/command_buffer.h"
 #include "board/hardware_access.h"
 #include "board_glue.h"
+#include "wgl_process.h"
 #include "context_hooks.h"
 #include "gl/geometry/viewport.h"
 

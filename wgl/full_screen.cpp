@@ -2,6 +2,7 @@
 // mode, and the board flag that says so.
 #include <cstring>
 #include "board_glue.h"
+#include "wgl_process.h"
 #include "context_hooks.h"
 #include "ddraw_process.h"
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include "board/hardware_access.h"
 #include "board_glue.h"
+#include "wgl_process.h"
 #include "ddraw_process.h"
 
 uint32_t displayChangeCount;

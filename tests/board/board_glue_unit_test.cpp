@@ -7,6 +7,7 @@
 #include "board/hardware_access.h"
 #include "board/register_shadow.h"
 #include "board_glue.h"
+#include "wgl_process.h"
 #include "context_hooks.h"
 #include "context_stand_in.h"
 #include "ddraw_process.h"

@@ -1,6 +1,7 @@
 // The board's display-change notice on threads with and without a context.
 #include <thread>
 #include "board_glue.h"
+#include "wgl_process.h"
 #include "driver_unit_fixture.h"
 #include "pixel_formats.h"
 
