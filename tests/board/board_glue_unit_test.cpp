@@ -221,6 +221,13 @@ TEST_F(BoardGlue, ContextBuffersTakeTheAccessSlotsAndThePolygonOffsetOfTheDepthB
   EXPECT_EQ(ctx->boardPolygonOffset, 0.0f);   // finite: no NaN reaches a vertex word
 }
 
+TEST(FlushFinishSlots, BothFillTheImmediateAndTheListCompileSlots) {
+  EXPECT_EQ(ImmediatePrototypeTable.slots.glFlush, &glFlush);
+  EXPECT_EQ(ImmediatePrototypeTable.slots.glFinish, &glFinish);
+  EXPECT_EQ(ListCompilePrototypeTable.slots.glFlush, &glFlush);
+  EXPECT_EQ(ListCompilePrototypeTable.slots.glFinish, &glFinish);
+}
+
 struct Calls {
   int flushes = 0, finishes = 0;
 };

@@ -93,14 +93,6 @@ TEST_F(FlushFinish, InsideBeginEndBothAreRefusedAndSubmitNothing) {
   EXPECT_EQ(countCalls(calls(), BoardCall::Submit), 1);
 }
 
-TEST_F(FlushFinish, BothRunAtOnceWhileAListIsCompiled) {
-  reserve(4, 1);
-  glNewList(1, GL_COMPILE);
-  glFinish();
-  glEndList();
-  EXPECT_EQ(callOrder(calls()), (std::vector<BoardCall>{BoardCall::GetCommandBuffer, BoardCall::Submit, BoardCall::Wait}));
-}
-
 TEST_F(FlushFinish, AResizeDropsThePacketsNotYetSentAndTheNextListCarriesTheNewWindow) {
   reserve(6, 0x10);
   HostMoveWindow(window(), 0, 0, 64, 32);

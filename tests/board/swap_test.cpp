@@ -3,6 +3,7 @@
 // display, the swap interval, swap hints, lost surfaces and display-mode
 // changes, read back from the stand-in DirectDraw's record and screen.
 #include "board_window_fixture.h"
+#include <thread>
 #include "host/window_test_hooks.h"
 
 namespace {
@@ -227,6 +228,19 @@ TEST_F(Swap, EveryContextOnTheWindowTakesTheExchangeOfAFlip) {
   EXPECT_EQ(contextValue("colourAddressRegister"), back - video);
   ASSERT_TRUE(wglMakeCurrent(nullptr, 0));
   EXPECT_TRUE(wglDeleteContext(second));
+}
+
+TEST_F(Swap, AThreadWithoutAContextSwapsAndTheContextTakesTheExchange) {
+  ASSERT_TRUE(makeCurrent({.width = 1024, .height = 768}));
+  const int64_t front = contextValue("frontSurfaceAddress");
+  BOOL swapped = FALSE;
+  HDC windowDc = dc();
+  std::thread other([&] { swapped = wglSwapBuffers(windowDc); });
+  other.join();
+  EXPECT_TRUE(swapped);
+  lockDrawable();
+  EXPECT_EQ(contextValue("frontBufferName"), GL_BACK);
+  EXPECT_EQ(contextValue("drawnAddress"), front);
 }
 
 TEST_F(Swap, AMemoryDcHasNothingToSwap) {
