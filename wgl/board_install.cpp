@@ -24,7 +24,8 @@ void __wglInstallBoardProcs(RenderingContext* ctx) {
   ctx->viewportChanged = __wglRebindDrawBuffers;
   ctx->finishForSwapProc = __wglFinishBeforeSwap;
   ctx->flushProc = __wglFlushCommands;
-  if (ctx->visualConfig.memoryDrawable) {
+  const DrawableBuffers* drawable = ctx->drawable;
+  if (drawable && drawable->visualCopy->memoryDrawable) {
     ctx->finishProc = __glEmptyProc;
     return;
   }

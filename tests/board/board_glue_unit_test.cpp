@@ -191,7 +191,11 @@ TEST_F(BoardGlue, AViewportPartlyOutsideTheClipBoxTurnsTheScissorStageOnAndMarks
 }
 
 TEST_F(BoardGlue, MemoryDcContextsGetTheCoreFormsAndNothingToWaitFor) {
-  ctx->visualConfig.memoryDrawable = 1;
+  VisualConfig memoryVisual{};
+  memoryVisual.memoryDrawable = 1;
+  DrawableBuffers drawable{};
+  drawable.visualCopy = &memoryVisual;
+  ctx->drawable = &drawable;
   __wglInstallBoardProcs(ctx);
   EXPECT_EQ(ctx->finishProc, &__glEmptyProc);
   EXPECT_EQ(ctx->flushProc, &__wglFlushCommands);
@@ -199,9 +203,10 @@ TEST_F(BoardGlue, MemoryDcContextsGetTheCoreFormsAndNothingToWaitFor) {
   EXPECT_EQ(ctx->scissorChanged, &__wglFlushAndRebindDrawBuffers);
   EXPECT_EQ(ctx->viewportChanged, &__wglRebindDrawBuffers);
   EXPECT_NE(ctx->validateProc, nullptr);
-  ctx->visualConfig.memoryDrawable = 0;
+  memoryVisual.memoryDrawable = 0;
   __wglInstallBoardProcs(ctx);
   EXPECT_EQ(ctx->finishProc, &__wglFinishHardware);
+  ctx->drawable = nullptr;
 }
 
 TEST_F(BoardGlue, ContextBuffersTakeTheAccessSlotsAndThePolygonOffsetOfTheDepthBuffer) {

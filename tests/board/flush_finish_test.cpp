@@ -111,6 +111,17 @@ TEST_F(FlushFinish, AResizeDropsThePacketsNotYetSentAndTheNextListCarriesTheNewW
   EXPECT_EQ(packets[1].words, (std::vector<uint32_t>{0x20, 0x21, 0x22}));
 }
 
+class MemoryDcFinish : public BoardWindowTest {};
+
+TEST_F(MemoryDcFinish, AMemoryDcContextHasNothingToSendOrWaitFor) {
+  ASSERT_TRUE(makeCurrent({.kind = Drawable::MemoryDc}));
+  HostBoardTestClearCalls();
+  glFlush();
+  glFinish();
+  EXPECT_EQ(callOrder(calls()), std::vector<BoardCall>{});
+  EXPECT_NE(contextValue("boardFlags") & 0x80000000, 0);   // its bitmap is out of the chip's reach
+}
+
 class NoPost : public BoardWindowTest {
  protected:
   bool loadsAtSetUp() override { return false; }
