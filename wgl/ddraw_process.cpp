@@ -2,6 +2,7 @@
 #include <cstring>
 #include "board/hardware_access.h"
 #include "drawable_buffers.h"
+#include "host/kernel.h"
 
 IDirectDraw* directDraw;
 int32_t directDrawRefs;
@@ -22,6 +23,15 @@ DWORD swapIntervalFlags = DDFLIP_WAIT;
 
 namespace {
 IDirectDraw* attachedDirectDraw;
+
+HostCriticalSection& primaryLock() {
+  static HostCriticalSection* lock = [] {
+    static HostCriticalSection section;
+    HostInitializeCriticalSection(&section);
+    return &section;
+  }();
+  return *lock;
+}
 
 IDirectDraw* failCreation(IDirectDraw* object, IDirectDrawSurface* primary) {
   if (primary) primary->Release();
@@ -59,6 +69,9 @@ bool lockedAddress(IDirectDrawSurface* surface, DDSurfaceDesc* desc) {
   return true;
 }
 }  // namespace
+
+void __wglEnterPrimaryLock() { HostEnterCriticalSection(&primaryLock()); }
+void __wglLeavePrimaryLock() { HostLeaveCriticalSection(&primaryLock()); }
 
 IDirectDraw* __wglAcquireDirectDraw() {
   if (directDrawRefs > 0) {

@@ -27,6 +27,12 @@ extern IDirectDrawSurface* flipBackSurface;
 extern uint8_t* flipBackAddress;
 extern DWORD swapIntervalFlags;
 
+// The primary carries one clipper at a time: a window's clipper is attached
+// and used under this lock, so that two windows swapping at once each blit
+// through their own. Nothing else is taken while it is held.
+void __wglEnterPrimaryLock();
+void __wglLeavePrimaryLock();
+
 // The object with one more reference; null when it cannot be made.
 IDirectDraw* __wglAcquireDirectDraw();
 // Drops one reference; the last releases the primary surface and the object.

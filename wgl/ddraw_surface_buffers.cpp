@@ -130,8 +130,14 @@ void __wglColorFillSurface(BufferDescription* buffer, DrawableBuffers* drawable,
   for (int attempt = 0; attempt < 2; ++attempt) {
     IDirectDrawSurface* surface = __wglSurfaceOf(buffer);
     if (!surface) break;
-    if (buffer->kindBit == kBufferFront) __wglAttachWindowClipper(drawable);
-    if (surface->Blt(&rect, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx) != DDERR_SURFACELOST) break;
+    const bool front = buffer->kindBit == kBufferFront;
+    if (front) {
+      __wglEnterPrimaryLock();
+      __wglAttachWindowClipper(drawable);
+    }
+    HRESULT result = surface->Blt(&rect, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
+    if (front) __wglLeavePrimaryLock();
+    if (result != DDERR_SURFACELOST) break;
     __wglRestoreWindowSurfaces(drawable, buffer);
   }
   __wglLeaveDrawableLock(drawable->lock);

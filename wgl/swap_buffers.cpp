@@ -36,14 +36,16 @@ int __wglSwapByBlit(WglDrawableRecord* d) {
   IDirectDrawSurface* back = b->back.kindBit == kBufferBack ? __wglSurfaceOf(&b->back) : nullptr;
   if (!primarySurface || !back) return FALSE;
   if (flipChainActive && flipChainOwner == b) return __wglSwapByFlip(d);
-  __wglAttachWindowClipper(b);
   if (b->refreshClipList) b->refreshClipList(b);
   SwapHintRect area{0, 0, d->width, d->height};
   if (d->swapHints && d->swapHints->count) area = clampedToWindow(d->swapHints->bounds, d);
   if (area.right <= area.left || area.bottom <= area.top) return TRUE;
   RECT source{area.left + b->offsetX, area.top + b->offsetY, area.right + b->offsetX, area.bottom + b->offsetY};
   RECT dest{area.left + d->originX, area.top + d->originY, area.right + d->originX, area.bottom + d->originY};
+  __wglEnterPrimaryLock();
+  __wglAttachWindowClipper(b);
   HRESULT result = primarySurface->Blt(&dest, back, &source, DDBLT_WAIT, nullptr);
+  __wglLeavePrimaryLock();
   if (result == DDERR_SURFACELOST) restoreAfterLoss(b);
   return result == DD_OK;
 }

@@ -122,6 +122,9 @@ TEST_F(WindowSurfaces, APartlyCoveredWindowHasSeveralClipRectanglesInItsOwnCoord
   HWND above = HostCreateWindow(60, 40, 200, 20, nullptr);
   auto rects = clipRects();
   EXPECT_EQ(rects, (std::vector<std::array<int32_t, 4>>{{0, 0, 100, 20}, {0, 20, 50, 40}, {0, 40, 100, 80}}));
+  HostMoveWindow(above, 60, 40, 200, 30);   // the list grows while it is asked for
+  HostDDrawTestFail(DDrawCall::GetClipList, DDERR_REGIONTOOSMALL, 1);
+  EXPECT_EQ(clipRects(), (std::vector<std::array<int32_t, 4>>{{0, 0, 100, 20}, {0, 20, 50, 50}, {0, 50, 100, 80}}));
   HostMoveWindow(above, 500, 500, 10, 10);
   EXPECT_EQ(clipRects(), (std::vector<std::array<int32_t, 4>>{{0, 0, 100, 80}}));
   HostDestroyWindow(above);
