@@ -40,9 +40,7 @@ void takeDrawableGeometry(RenderingContext* ctx, DrawableBuffers* d) {
   ctx->drawableWidth = g.width;
   ctx->drawableHeight = g.height;
 }
-}  // namespace
 
-namespace {
 void attachColorBuffers(RenderingContext* ctx, DrawableBuffers* d) {
   ColorBuffer* buffers[2] = {ctx->frontColorBuffer, ctx->backColorBuffer};
   BufferDescription* descriptions[2] = {d ? &d->front : nullptr, d ? &d->back : nullptr};
