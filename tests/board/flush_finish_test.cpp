@@ -97,6 +97,7 @@ TEST_F(FlushFinish, AResizeDropsThePacketsNotYetSentAndTheNextListCarriesTheNewW
   reserve(6, 0x10);
   HostMoveWindow(window(), 0, 0, 64, 32);
   lockDrawable();   // the context takes the resize
+  EXPECT_EQ(callOrder(calls()), (std::vector<BoardCall>{BoardCall::GetCommandBuffer, BoardCall::Wait}));
   EXPECT_EQ(contextValue("packetCount"), 0);
   EXPECT_NE(contextValue("boardDirty"), 0);
   reserve(3, 0x20);
