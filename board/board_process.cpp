@@ -2,7 +2,7 @@
 // other acquired: a failed attach gives back what it took, and the detach
 // that follows it finds nothing left to release.
 #include "board_process.h"
-#include "direct_draw_process.h"
+#include "ddraw_process.h"
 #include "hardware_access.h"
 
 namespace {
@@ -16,6 +16,7 @@ BOOL __wglBoardProcessAttach(DWORD) {
     return FALSE;
   }
   hardwareAccessHeld = true;
+  swapIntervalFlags = static_cast<DWORD>(defaultFlipFlags);
   return TRUE;
 }
 

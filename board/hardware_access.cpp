@@ -6,7 +6,7 @@
 #include "board_settings.h"
 #include "command_buffer.h"
 #include "dispatch.h"
-#include "direct_draw_process.h"
+#include "ddraw_process.h"
 #include "host/kernel.h"
 #include "host/shared_section.h"
 

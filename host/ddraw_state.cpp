@@ -44,7 +44,17 @@ int modelCoveringRects(HWND window, RECT* rects, int capacity) {
 DWORD modelChangeCount() { return model().changes; }
 
 const DDrawWindowSource builtInSource = {modelClientRect, modelCoveringRects, modelChangeCount};
-std::atomic<const DDrawWindowSource*> windowSource{&builtInSource};
+// The window manager's windows, when one is connected; the model's windows
+// are known besides them.
+std::atomic<const DDrawWindowSource*> windowSource{nullptr};
+
+// The source that knows the window, with its client rectangle.
+const DDrawWindowSource* sourceOf(HWND window, RECT* client) {
+  const DDrawWindowSource* connected = windowSource.load();
+  if (connected && connected->clientScreenRect(window, client)) return connected;
+  if (builtInSource.clientScreenRect(window, client)) return &builtInSource;
+  return nullptr;
+}
 
 // Cuts `cover` out of `r`, appending the pieces left, in bands from the top.
 void subtract(const RECT& r, const RECT& cover, std::vector<RECT>& out) {
@@ -86,10 +96,10 @@ HRESULT ddrawFault(DDrawCall call, DWORD caps) {
 }
 
 std::vector<RECT> ddrawVisibleRects(HWND window, const RECT* limit) {
-  const DDrawWindowSource* source = windowSource.load();
   std::vector<RECT> region;
   RECT client;
-  if (!window || !source->clientScreenRect(window, &client)) return region;
+  const DDrawWindowSource* source = window ? sourceOf(window, &client) : nullptr;
+  if (!source) return region;
   const HostDisplayMode& mode = hostBoardMemory().mode;
   RECT screen{0, 0, static_cast<LONG>(mode.width), static_cast<LONG>(mode.height)};
   RECT visible;
@@ -109,11 +119,12 @@ std::vector<RECT> ddrawVisibleRects(HWND window, const RECT* limit) {
   return region;
 }
 
-DWORD ddrawWindowChangeCount() { return windowSource.load()->changeCount(); }
-
-extern "C" void HostDDrawSetWindowSource(const DDrawWindowSource* source) {
-  windowSource.store(source ? source : &builtInSource);
+DWORD ddrawWindowChangeCount() {
+  const DDrawWindowSource* connected = windowSource.load();
+  return builtInSource.changeCount() + (connected ? connected->changeCount() : 0);
 }
+
+extern "C" void HostDDrawSetWindowSource(const DDrawWindowSource* source) { windowSource.store(source); }
 
 void HostDDrawTestFail(DDrawCall call, HRESULT result, int count, DWORD capsFilter) {
   std::lock_guard<std::recursive_mutex> g(ddrawLock());
@@ -202,5 +213,4 @@ void HostDDrawTestReset() {
   m.nonLocalCapacity = 8u << 20;
   model().stack.clear();
   ++model().changes;
-  windowSource.store(&builtInSource);
 }

@@ -423,7 +423,7 @@ void HostDDrawTestLoseSurface(IDirectDrawSurface* surface) {
   static_cast<DDrawSurfaceImpl*>(surface)->lost = true;
 }
 
-void HostDDrawTestSetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixel, DWORD pitch) {
+void hostChangeDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixel, DWORD pitch, const DWORD masks[3]) {
   std::lock_guard<std::recursive_mutex> g(ddrawLock());
   auto& m = hostBoardMemory();
   HostDisplayMode& mode = m.mode;
@@ -431,7 +431,9 @@ void HostDDrawTestSetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixel, 
   mode.height = height;
   mode.bitsPerPixel = bitsPerPixel;
   mode.pitch = pitch ? pitch : width * bytesFor(bitsPerPixel);
-  if (bitsPerPixel == 16) {
+  if (masks && (masks[0] | masks[1] | masks[2])) {
+    mode.redMask = masks[0], mode.greenMask = masks[1], mode.blueMask = masks[2];
+  } else if (bitsPerPixel == 16) {
     mode.redMask = 0xF800, mode.greenMask = 0x07E0, mode.blueMask = 0x001F;
   } else if (bitsPerPixel == 15) {
     mode.redMask = 0x7C00, mode.greenMask = 0x03E0, mode.blueMask = 0x001F;
@@ -450,6 +452,10 @@ void HostDDrawTestSetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixel, 
     s->memory = nullptr;
     s->dead = false;
   }
+}
+
+void HostDDrawTestSetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixel, DWORD pitch) {
+  hostChangeDisplayMode(width, height, bitsPerPixel, pitch, nullptr);
 }
 
 std::vector<IDirectDrawSurface*> HostDDrawTestSurfaces() {

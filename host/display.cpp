@@ -1,32 +1,39 @@
-// The desktop, the display driver's escapes and the reset of the window
+// The desktop, whose mode is DirectDraw's display mode, escapes to the
+// display driver behind display DCs, and the reset of the window system for
+// tests.
 #include <cstdlib>
-// system for tests.
-#include <atomic>
 #include <cstring>
+#include "host/display_driver.h"
+#include "host/display_driver_test_hooks.h"
 #include "host/window_test_hooks.h"
+#include "video_memory.h"
 #include "window_system.h"
 
 using host::windowSystem;
 
 namespace {
-constexpr int kDeepDepthEscape = 0x8009;
-std::atomic<HostEscapeHandler> escapeHandler{nullptr};
-
 void setDesktop(int width, int height, int bits, DWORD r, DWORD g, DWORD b) {
   auto& ws = windowSystem();
-  std::lock_guard<std::recursive_mutex> lock(ws.lock);
-  ws.desktop.width = width;
-  ws.desktop.height = height;
-  ws.desktop.bits = bits;
-  if (r | g | b) {
-    ws.desktop.masks[0] = r, ws.desktop.masks[1] = g, ws.desktop.masks[2] = b;
-  } else {
-    host::defaultMasks(bits, ws.desktop.masks);
+  DWORD masks[3];
+  {
+    std::lock_guard<std::recursive_mutex> lock(ws.lock);
+    ws.desktop.width = width;
+    ws.desktop.height = height;
+    ws.desktop.bits = bits;
+    if (r | g | b) {
+      ws.desktop.masks[0] = r, ws.desktop.masks[1] = g, ws.desktop.masks[2] = b;
+    } else {
+      host::defaultMasks(bits, ws.desktop.masks);
+    }
+    if (host::Window* d = ws.windows.find(ws.desktopWindow)) {
+      d->width = width;
+      d->height = height;
+    }
+    std::memcpy(masks, ws.desktop.masks, sizeof masks);
   }
-  if (host::Window* d = ws.windows.find(ws.desktopWindow)) {
-    d->width = width;
-    d->height = height;
-  }
+  // Outside the window system's lock: DirectDraw asks the window manager
+  // about windows under its own.
+  hostChangeDisplayMode(static_cast<DWORD>(width), static_cast<DWORD>(height), static_cast<DWORD>(bits), 0, masks);
 }
 }  // namespace
 
@@ -50,8 +57,9 @@ extern "C" void HostTestChangeDisplayMode(int width, int height, int bits, DWORD
 }
 
 extern "C" void HostTestSetDeepDepthSupport(BOOL supported) {
-  std::lock_guard<std::recursive_mutex> lock(windowSystem().lock);
-  windowSystem().desktop.deepDepth = supported;
+  BoardDriverSettings settings = HostBoardTestSettings();
+  settings.deepDepth = supported ? 1 : 0;
+  HostBoardTestApply(settings);
 }
 
 extern "C" void HostTestFailDibSections(int count) {
@@ -59,27 +67,13 @@ extern "C" void HostTestFailDibSections(int count) {
   windowSystem().failDibSections = count;
 }
 
-extern "C" void HostRegisterDisplayDriverEscapes(HostEscapeHandler handler) {
-  escapeHandler.store(handler);
-}
-
+// Escapes on a DC of the display reach the display driver; other DCs have
+// no driver that knows them.
 extern "C" int HostExtEscape(HDC dc, int escape, int inBytes, const void* in, int outBytes, void* out) {
-  if (!HostGetObjectType(dc)) return -1;
-  if (escape == kDeepDepthEscape) {
-    // Input: 0x20000000, 16, 8, 11; answer: handled, 32-bit depth available.
-    static const DWORD expected[4] = {0x20000000, 16, 8, 11};
-    if (inBytes != 16 || !in || std::memcmp(in, expected, sizeof expected) != 0 || outBytes < 8 || !out)
-      return -1;
-    DWORD answer[2] = {1, 0};
-    {
-      std::lock_guard<std::recursive_mutex> lock(windowSystem().lock);
-      answer[1] = windowSystem().desktop.deepDepth ? 1 : 0;
-    }
-    std::memcpy(out, answer, sizeof answer);
-    return 1;
-  }
-  if (HostEscapeHandler h = escapeHandler.load()) return h(dc, escape, inBytes, in, outBytes, out);
-  return 0;
+  DWORD type = HostGetObjectType(dc);
+  if (!type) return -1;
+  if (type != kObjDc) return 0;
+  return HostDisplayDriverEscape(escape, inBytes, in, outBytes, out);
 }
 
 extern "C" void HostTestResetWindowSystem() {

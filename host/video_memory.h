@@ -47,3 +47,7 @@ struct HostBoardMemory {
 };
 
 HostBoardMemory& hostBoardMemory();
+
+// A new display mode: every video-memory surface is lost and its memory
+// taken back. Masks of 0 (or none) give the usual layout of the depth.
+void hostChangeDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixel, DWORD pitch, const DWORD masks[3]);

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstring>
+#include "host/ddraw_window_source.h"
 #include "host/window_test_hooks.h"
 #include "window_system.h"
 
@@ -25,6 +27,48 @@ using host::windowSystem;
 namespace {
 Window* findWindow(HWND window) { return windowSystem().windows.find(window); }
 
+void windowChanged() { ++windowSystem().windowChanges; }
+
+// What DirectDraw's clippers see of the windows: their client areas on the
+// screen and the stacking order.
+BOOL sourceClientScreenRect(HWND window, RECT* rect) {
+  auto& ws = windowSystem();
+  std::lock_guard<std::recursive_mutex> g(ws.lock);
+  Window* w = findWindow(window);
+  if (!w || window == ws.desktopWindow) return FALSE;
+  *rect = RECT{w->x, w->y, w->x + w->width, w->y + w->height};
+  return TRUE;
+}
+
+int sourceCoveringRects(HWND window, RECT* rects, int capacity) {
+  auto& ws = windowSystem();
+  std::lock_guard<std::recursive_mutex> g(ws.lock);
+  Window* self = findWindow(window);
+  if (!self) return 0;
+  std::vector<Window*> above;
+  ws.windows.forEach([&](void* h, Window* w) {
+    if (h != ws.desktopWindow && w->stackOrder > self->stackOrder && w->width > 0 && w->height > 0) above.push_back(w);
+  });
+  std::sort(above.begin(), above.end(), [](Window* a, Window* b) { return a->stackOrder > b->stackOrder; });
+  int n = 0;
+  for (Window* w : above) {
+    if (n < capacity) rects[n] = RECT{w->x, w->y, w->x + w->width, w->y + w->height};
+    ++n;
+  }
+  return n;
+}
+
+DWORD sourceChangeCount() {
+  std::lock_guard<std::recursive_mutex> g(windowSystem().lock);
+  return windowSystem().windowChanges;
+}
+
+const DDrawWindowSource windowManagerSource = {sourceClientScreenRect, sourceCoveringRects, sourceChangeCount};
+
+struct ConnectDirectDraw {
+  ConnectDirectDraw() { HostDDrawSetWindowSource(&windowManagerSource); }
+} connectDirectDraw;
+
 // The procedure is read under the lock and called without it: window
 // procedures take locks of their own.
 WNDPROC procOf(HWND window) {
@@ -41,8 +85,10 @@ extern "C" HWND HostCreateWindow(int x, int y, int width, int height, WNDPROC pr
   std::lock_guard<std::recursive_mutex> g(ws.lock);
   if (width < 0 || height < 0) return nullptr;
   auto* w = new Window{x, y, width, height, proc ? proc : HostDefWindowProc, nullptr, {}};
+  w->stackOrder = ws.nextStackOrder++;
   auto hwnd = static_cast<HWND>(ws.windows.add(w));
   w->dc = host::newDeviceContext(ws, kObjDc, hwnd);
+  windowChanged();
   return hwnd;
 }
 
@@ -80,6 +126,7 @@ extern "C" BOOL HostMoveWindow(HWND window, int x, int y, int width, int height)
     w->y = y;
     w->width = width;
     w->height = height;
+    windowChanged();
   }
   HostSendMessage(window, kWmWindowPosChanged, 0, 0);
   if (resized) {
@@ -102,6 +149,17 @@ extern "C" BOOL HostDestroyWindow(HWND window) {
   host::freeGdiObject(ws, w->dc);
   ws.windows.remove(window);
   delete w;
+  windowChanged();
+  return TRUE;
+}
+
+extern "C" BOOL HostBringWindowToTop(HWND window) {
+  auto& ws = windowSystem();
+  std::lock_guard<std::recursive_mutex> g(ws.lock);
+  Window* w = findWindow(window);
+  if (!w) return FALSE;
+  w->stackOrder = ws.nextStackOrder++;
+  windowChanged();
   return TRUE;
 }
 

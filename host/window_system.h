@@ -62,6 +62,7 @@ struct Window {
   WNDPROC proc;
   HDC dc;
   std::map<std::string, HANDLE> props;
+  uint64_t stackOrder = 0;   // windows of higher order lie above
 };
 
 // Every GDI object: device contexts, bitmaps and brushes.
@@ -88,7 +89,6 @@ struct GdiObject {
 struct Desktop {
   int width = 1024, height = 768, bits = 16;
   DWORD masks[3] = {0xF800, 0x07E0, 0x001F};
-  BOOL deepDepth = FALSE;
 };
 
 struct WindowSystem {
@@ -100,6 +100,8 @@ struct WindowSystem {
   HBITMAP defaultBitmap = nullptr;
   HBRUSH stockBrushes[5] = {};
   int failDibSections = 0;
+  uint64_t nextStackOrder = 1;
+  DWORD windowChanges = 0;   // any window made, moved, raised or destroyed
 };
 
 WindowSystem& windowSystem();

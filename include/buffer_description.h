@@ -11,7 +11,11 @@ struct DrawableBuffers;
 // plain memory, 0 failure.
 using BufferUpdateProc = int (*)(BufferDescription* buffer, DrawableBuffers* drawable, int32_t width,
                                  int32_t height);
-using BufferLockProc = void (*)(BufferDescription* buffer, DrawableBuffers* drawable);
+// A lock answers FALSE when the buffer cannot be reached now (its surface is
+// lost and cannot be restored, or stays busy): its base is not valid then,
+// and nothing may be drawn into it.
+using BufferLockProc = int (*)(BufferDescription* buffer, DrawableBuffers* drawable);
+using BufferUnlockProc = void (*)(BufferDescription* buffer, DrawableBuffers* drawable);
 using BufferFillProc = void (*)(BufferDescription* buffer, DrawableBuffers* drawable, int32_t x,
                                 int32_t y, int32_t width, int32_t height, uint32_t value);
 using BufferFreeProc = void (*)(BufferDescription* buffer, DrawableBuffers* drawable);
@@ -33,10 +37,15 @@ struct BufferDescription {
   void* surface;            // the surface or section record of the buffer's kind
   void* clipList;
   BufferLockProc lockProc;
-  BufferLockProc unlockProc;
+  BufferUnlockProc unlockProc;
   BufferUpdateProc updateProc;
   BufferFillProc fillProc;
   BufferFreeProc freeProc;
   BufferUpdateProc fallbackUpdateProc;
   BufferOwnerStorage ownerStorage;
+  // Surface buffers: the buffer's bit (0x1 front, 0x4 back, 0x20 depth,
+  // 0x40 stencil), the address of the lock held and how deep it is held.
+  uint32_t kindBit;
+  void* lockedAddress;
+  int32_t lockDepth;
 };

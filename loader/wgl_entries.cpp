@@ -90,3 +90,12 @@ extern "C" BOOL wglSwapLayerBuffers(HDC dc, UINT planes) {
   auto swap = driverEntry<BOOL (*)(HDC, UINT)>("DrvSwapLayerBuffers");
   return swap ? swap(dc, planes) : FALSE;
 }
+
+// The library finishes the context's commands before the swap, calling
+// glFinish within the first bytes of this entry: the driver knows the call
+// by its return address and does not wait for the chip, since the swap does.
+extern "C" __attribute__((noinline)) BOOL wglSwapBuffers(HDC dc) {
+  loaderSlots()->glFinish();
+  auto swap = driverEntry<BOOL (*)(HDC)>("DrvSwapBuffers");
+  return swap ? swap(dc) : FALSE;
+}

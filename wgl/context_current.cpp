@@ -42,6 +42,7 @@ int __wglBoardMakeCurrent(RenderingContext* ctx) {
   ctx->contextFlags |= 0x3;
   __wglSetBufferConfig(ctx);
   __wglSetBufferAddressRegisters(ctx);
+  __wglSetColorBufferRegisters(ctx);
   __wglApplyFullScreenBoardFlag(ctx);
   return TRUE;
 }

@@ -1,9 +1,8 @@
 // Procedures the context life cycle calls in other parts of the driver: the
 // board glue, the surfaces, the GL core's module set-up and release, and the
-// pixel, texture and display-list services. Each has a weak default
-// (board_glue_defaults.cpp, core_module_defaults.cpp,
-// core_service_defaults.cpp) that behaves as a driver without that part;
-// the part's own definition replaces it.
+// pixel, texture and display-list services. Those of the GL core have a weak
+// default (core_module_defaults.cpp, core_service_defaults.cpp) that behaves
+// as a driver without that part; the part's own definition replaces it.
 #pragma once
 #include <GL/gl.h>
 #include <cstdint>
@@ -14,23 +13,17 @@ struct WglDrawableRecord;
 struct NameSpace;
 
 // Board context glue and surfaces.
+#include "board_glue.h"
 BOOL __wglHasHardwareAccess();
 void __wglInitBoardContextState(RenderingContext* ctx);   // register image, command buffer words
 void __wglInitFlipState(RenderingContext* ctx);           // page-flip bookkeeping
 void __wglInitContextBuffers(RenderingContext* ctx);
 void __wglInstallBoardProcs(RenderingContext* ctx);
 void __wglUpdateFullScreenFlag(RenderingContext* ctx);
-void __wglCreateStagingSurface(RenderingContext* ctx);
-void __wglReleaseStagingSurface(RenderingContext* ctx);
-void __wglSetBufferConfig(RenderingContext* ctx);
-BOOL __wglSetBufferAddressRegisters(RenderingContext* ctx);
 void __wglApplyFullScreenBoardFlag(RenderingContext* ctx);
 void __wglReleaseCommandBuffer(RenderingContext* ctx);
-void __wglOnDrawableChanged(RenderingContext* ctx, uint32_t notifyFlags);
-void __wglOnWindowDestroyed(RenderingContext* ctx, uint32_t notifyFlags);
-void __wglOnSwapped(RenderingContext* ctx, uint32_t notifyFlags);
-BOOL __wglInitWindowBuffers(WglDrawableRecord* drawable);
-void __glFreeNameObjects(RenderingContext* ctx);
+// Texture objects leave board memory when the display changes.
+void __glEvictTexturesForDisplayChange(RenderingContext* ctx);
 
 // Buffer objects of the GL core.
 struct BufferMaxima {

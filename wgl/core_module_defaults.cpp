@@ -40,11 +40,23 @@ void takeDrawableGeometry(RenderingContext* ctx, DrawableBuffers* d) {
   ctx->drawableWidth = g.width;
   ctx->drawableHeight = g.height;
 }
+
+void attachColorBuffers(RenderingContext* ctx, DrawableBuffers* d) {
+  ColorBuffer* buffers[2] = {ctx->frontColorBuffer, ctx->backColorBuffer};
+  BufferDescription* descriptions[2] = {d ? &d->front : nullptr, d ? &d->back : nullptr};
+  for (int i = 0; i < 2; ++i) {
+    if (!buffers[i]) continue;
+    buffers[i]->header.context = d ? ctx : nullptr;
+    buffers[i]->header.description = descriptions[i];
+  }
+}
 }  // namespace
 
+// The colour buffer objects are tied to the drawable's descriptions.
 WEAK void __glBindDrawable(RenderingContext* ctx) {
   DrawableBuffers* d = ctx->imports.getDrawable(ctx);
   ctx->drawable = d;
+  attachColorBuffers(ctx, d);
   if (!d) return;
   if (d->topDown != ctx->yInverted) {
     __glGetCurrentContext()->beginState = 2;
@@ -57,13 +69,17 @@ WEAK void __glBindDrawable(RenderingContext* ctx) {
   __wglLeaveDrawableLock(d->lock);
 }
 
-WEAK void __glUnbindDrawable(RenderingContext* ctx) { ctx->drawable = nullptr; }
+WEAK void __glUnbindDrawable(RenderingContext* ctx) {
+  attachColorBuffers(ctx, nullptr);
+  ctx->drawable = nullptr;
+}
 
 WEAK int __glResizeAncillaryBuffers(RenderingContext* ctx) {
   DrawableBuffers* d = ctx->drawable;
   if (!d) return TRUE;
   __wglEnterDrawableLock(d->lock);
   takeDrawableGeometry(ctx, d);
+  if (ctx->updateClipBox) ctx->updateClipBox(ctx);
   __wglLeaveDrawableLock(d->lock);
   return TRUE;
 }

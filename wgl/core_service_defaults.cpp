@@ -55,6 +55,7 @@ WEAK NameSpace* __glShareTextureNamespace(RenderingContext* taker, RenderingCont
 }
 
 WEAK void __glShareTextureManager(RenderingContext*, RenderingContext*) {}
+WEAK void __glEvictTexturesForDisplayChange(RenderingContext*) {}
 
 WEAK void __glInitListNameSpace(RenderingContext* ctx) {
   ctx->listIndex = 0;

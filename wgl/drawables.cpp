@@ -3,6 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 #include "context_hooks.h"
+#include "ddraw_buffers.h"
 #include "context_record.h"
 #include "memory_drawables.h"
 #include "memory_imports.h"

@@ -51,6 +51,7 @@ struct WglDrawableRecord {
   SwapHintRect* clipRects;
   int32_t drawableRefCount;
   void* frontBitmap;                // memory DC: the bitmap the front buffer was made from
+  uint32_t flipParity;              // flips of the flip chain while this window held it, modulo 2
 };
 
 constexpr const char* kWndProcProperty = "ICD_WIN_PROP_INSTANCE_WND_PROC";

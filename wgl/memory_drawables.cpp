@@ -6,7 +6,8 @@
 #include "memory_imports.h"
 
 namespace {
-void emptyLock(BufferDescription*, DrawableBuffers*) {}
+int emptyLock(BufferDescription*, DrawableBuffers*) { return TRUE; }
+void emptyUnlock(BufferDescription*, DrawableBuffers*) {}
 
 int32_t log2Of(int32_t v) {
   int32_t n = 0;
@@ -100,7 +101,8 @@ BOOL __wglInitUnmanagedDIB(BufferDescription* buffer, DrawableBuffers* buffers) 
   buffer->pitchBytes = (s.bitmap.widthBytes + 3) & ~3;
   buffer->pitchElements = buffer->pitchBytes / buffer->bytesPerElement;
   buffer->updateProc = __wglUnmanagedDibUpdate;
-  buffer->lockProc = buffer->unlockProc = emptyLock;
+  buffer->lockProc = emptyLock;
+  buffer->unlockProc = emptyUnlock;
   buffers->topDown = s.header.height < 0;
   drawable->width = s.bitmap.width;
   drawable->height = s.bitmap.height;
@@ -115,7 +117,8 @@ void __wglInitDibBuffer(BufferDescription* buffer, int32_t bits) {
   buffer->updateProc = __wglDibUpdate;
   buffer->fillProc = __wglDibFill;
   buffer->freeProc = __wglDibFree;
-  buffer->lockProc = buffer->unlockProc = emptyLock;
+  buffer->lockProc = emptyLock;
+  buffer->unlockProc = emptyUnlock;
 }
 
 int __wglDibUpdate(BufferDescription* buffer, DrawableBuffers* buffers, int32_t w, int32_t h) {
@@ -206,7 +209,8 @@ void __wglInitMemoryBuffer(BufferDescription* buffer, int32_t bits) {
   setElementSize(buffer, bits);
   buffer->updateProc = __wglMemUpdate;
   buffer->freeProc = __wglMemFree;
-  buffer->lockProc = buffer->unlockProc = emptyLock;
+  buffer->lockProc = emptyLock;
+  buffer->unlockProc = emptyUnlock;
 }
 
 int __wglMemUpdate(BufferDescription* buffer, DrawableBuffers*, int32_t w, int32_t h) {

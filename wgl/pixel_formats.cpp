@@ -4,7 +4,9 @@
 // desktop's; a memory DC the single-buffered formats whose layout is the
 // bitmap selected into it, described as drawing to a bitmap. One offered
 // list is kept per kind of DC and colour layout.
+#include <atomic>
 #include <cstring>
+#include "board_glue.h"
 #include "context_hooks.h"
 #include "context_record.h"
 #include "driver_export.h"
@@ -25,6 +27,8 @@ struct OfferedFormats {
   PixelFormatDescriptor formats[kPixelFormatTableSize];
 };
 OfferedFormats* offeredFormats;   // stale when empty
+// Set without the driver lock; the next description drops the lists.
+std::atomic<bool> offeredFormatsStale{false};
 
 uint32_t maskOf(BYTE bits, BYTE shift) { return bits ? ((1u << bits) - 1) << shift : 0; }
 
@@ -71,6 +75,8 @@ bool layoutOf(HDC dc, DWORD dcType, ColorLayout* layout) {
   return false;
 }
 }  // namespace
+
+void __wglMarkOfferedFormatsStale() { offeredFormatsStale.store(true); }
 
 void __wglFreeOfferedFormats() {
   while (OfferedFormats* list = offeredFormats) {
@@ -123,6 +129,7 @@ DWORD __wglQueryDeepDepthSupport() {
 
 int __wglBoardDescribePixelFormat(HDC dc, PixelFormatDescriptor* destination, int index) {
   __wglEnterDriverLock();
+  if (offeredFormatsStale.exchange(false)) __wglFreeOfferedFormats();
   const DWORD dcType = HostGetObjectType(dc);
   ColorLayout layout{};
   OfferedFormats* list = nullptr;
@@ -145,11 +152,18 @@ int __wglBoardDescribePixelFormat(HDC dc, PixelFormatDescriptor* destination, in
   return result;
 }
 
+// The raw slot: through the attaching lookup a thread being detached would
+// attach again. The NullContext counts as no context.
 void __wglBoardDisplayChanged() {
   __wglEnterDriverLock();
   __wglFreeOfferedFormats();
+  ++displayChangeCount;
   auto* ctx = static_cast<RenderingContext*>(HostTlsGetValue(contextTlsIndex));
-  if (ctx && ctx != NullContext) __glFreeNameObjects(ctx);
+  if (ctx && ctx != NullContext) {
+    __glEvictTexturesForDisplayChange(ctx);
+    __wglReleaseStagingSurface(ctx);
+    __wglCreateStagingSurface(ctx);
+  }
   __wglLeaveDriverLock();
 }
 

@@ -17,6 +17,8 @@ DWORD __wglQueryDeepDepthSupport();
 void __wglVisualFromPixelFormat(VisualConfig* visual, const PixelFormatDescriptor* descriptor);
 // Drops every offered list so that the next description rebuilds it.
 void __wglFreeOfferedFormats();
+// Marks them for rebuilding where the driver lock cannot be taken.
+void __wglMarkOfferedFormatsStale();
 void __wglBoardDisplayChanged();
 
 #include "board/board_settings.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include "host/win_types.h"
 
-// WGL_EXT_swap_control. The interval takes effect at buffer swaps, which
-// the surface code brings; until then it is only kept.
+// WGL_EXT_swap_control: 0 swaps without waiting for the vertical retrace,
+// 1 to 4 wait for that many retraces; the flags go to every flip.
 BOOL wglSwapIntervalEXT(int interval);
 int wglGetSwapIntervalEXT();

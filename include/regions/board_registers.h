@@ -35,12 +35,34 @@ struct BoardTextureSlots {
   uint32_t twoUnitRow;              // emitter row with both units in use
 };
 
+// The context's staging surface for texture uploads.
+struct BoardTextureState {
+  void* stagingSurface;             // the DirectDraw surface, null when none could be made
+  uint8_t* stagingAddress;
+  uint32_t displayChangeCount;      // the process's count of display changes when it was made
+  uint32_t memoryKind[2];           // 0x20000000 AGP, 0x10000000 local video memory
+  uint32_t deviceAddress;           // the staging memory as the chip addresses it
+};
+
+struct ColorBuffer;
+
 struct BoardRegisterRegion {
+  uint8_t boardAccessByte;          // 1 while hardware buffer access is open
+  int32_t boardAccessCount;         // nesting of the hardware access bracket
+  float boardWindowOffset[2];       // added to window x and y by the emitters: the negated bias
+  float boardPolygonOffset;         // 1 / the depth buffer's minimum resolvable difference
+  ColorBuffer* boardFrameState;     // the colour buffer whose address the registers hold
+  BoardTextureState boardTextureState;
+  uint32_t registerShadowExtra[11];
+  uint32_t flipParitySeen;          // the drawable's flip parity the flip state follows
   FlipState flipState;
   uint32_t boardVertexFormat;
   uint32_t boardUsable;             // state the board can draw; 0x4 texturing in hardware
   uint32_t boardModeBits[2];        // triangle and line mode words; 0x4 a 32-bit depth buffer
   int32_t boardDirty;               // non-zero: the whole register state goes before the next data
+  // 0x1, 0x2 buffer registers to reload; 0x4 texture registers to reload;
+  // 0x8000000 the window covers the display mode; 0x80000000 registers to
+  // rebuild before hardware access.
   uint32_t boardFlags;
   BoardTextureSlots boardTextureSlots;
   RegisterShadow registerShadow;

@@ -49,6 +49,13 @@ struct BufferAccessRegion {
   PixelAccessProc endPixelAccess;
   ContextProc beginBufferAccess;
   ContextProc endBufferAccess;
+  // The board's part of the bracket: true from boardBeginAccess or
+  // boardEndAccess means the board holds access and nothing more is done.
+  ContextBoolProc boardBeginAccess;
+  ContextBoolProc boardEndAccess;
+  ContextProc beginHardwareAccess;
+  ContextProc endHardwareAccess;
+  uint8_t hardwareAccessOpen;   // board accesses refused since the end check last cleared it
   ColorBuffer frontBuffer;
   ColorBuffer backBuffer;
   ColorBuffer* frontColorBuffer;

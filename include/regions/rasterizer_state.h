@@ -3,6 +3,7 @@
 #include "raster_mode_flags.h"
 
 struct RasterizerStateRegion {
+  uint8_t noScissorStage;            // 1: the viewport lies inside the clip box
   uint32_t polygonStippleRows[32];   // row words, pattern column 0 in bit 31
   uint32_t rasterModeFlags;          // RasterModeFlags
   float (*spanColors)[4];            // 2048 entries

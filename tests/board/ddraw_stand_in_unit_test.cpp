@@ -3,7 +3,7 @@
 // mode changes, flip chains, blits through a window's clip list.
 #include <gtest/gtest.h>
 #include <cstring>
-#include "board/direct_draw_process.h"
+#include "ddraw_process.h"
 #include "host/ddraw_test_hooks.h"
 #include "scratch.h"
 

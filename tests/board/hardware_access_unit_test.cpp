@@ -5,7 +5,7 @@
 #include "board/board_process.h"
 #include "board/chip_blocks.h"
 #include "board/command_buffer.h"
-#include "board/direct_draw_process.h"
+#include "ddraw_process.h"
 #include "board/hardware_access.h"
 #include "host/ddraw_test_hooks.h"
 #include "packet_decoder.h"

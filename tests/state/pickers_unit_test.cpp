@@ -26,7 +26,8 @@ TEST(MatrixPicker, ProceduresOfTheMatrixMode) {
   }
 }
 
-void lockStub(BufferDescription*, DrawableBuffers*) {}
+int lockStub(BufferDescription*, DrawableBuffers*) { return 1; }
+void unlockStub(BufferDescription*, DrawableBuffers*) {}
 
 struct BufferCase {
   const char* name;
@@ -70,8 +71,8 @@ TEST(BufferPicker, DrawBuffersNeedsAndAccessProcedures) {
     visual.doubleBuffer = k.doubleBuffered;
     StateContext sc(visual);
     BufferDescription front{}, back{};
-    if (k.frontLockable) front.lockProc = front.unlockProc = lockStub;
-    if (k.backLockable) back.lockProc = back.unlockProc = lockStub;
+    if (k.frontLockable) front.lockProc = lockStub, front.unlockProc = unlockStub;
+    if (k.backLockable) back.lockProc = lockStub, back.unlockProc = unlockStub;
     sc->frontBuffer.header.description = &front;
     sc->backBuffer.header.description = &back;
     sc->frontColorBuffer = &sc->frontBuffer;

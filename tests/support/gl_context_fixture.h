@@ -17,6 +17,7 @@ struct DrawableSpec {
   bool depth = true;            // asks for a depth buffer
   int dibBits = 32;             // memory DCs: 32 (XRGB) or 16 (5:6:5 bit fields)
   bool topDown = false;
+  int x = 0, y = 0;             // windows: the client area's place on the screen
 };
 
 class GlContextTest : public DriverTest {
@@ -44,7 +45,7 @@ class GlContextTest : public DriverTest {
   bool makeCurrent(const DrawableSpec& spec = {}) {
     spec_ = spec;
     if (spec.kind == Drawable::Window) {
-      window_ = HostCreateWindow(0, 0, spec.width, spec.height, nullptr);
+      window_ = HostCreateWindow(spec.x, spec.y, spec.width, spec.height, nullptr);
       dc_ = HostGetDC(window_);
     } else {
       memoryDc_ = HostCreateCompatibleDC(nullptr);

@@ -1,7 +1,8 @@
 // Where DirectDraw's clippers learn about windows: the client rectangle of a
-// window on the screen and the windows stacked above it. The stand-in has a
-// small window model of its own; the window manager replaces it through
-// HostDDrawSetWindowSource.
+// window on the screen and the windows stacked above it. The window manager
+// connects itself through HostDDrawSetWindowSource when the host starts; the
+// stand-in's own small window model (HostDDrawTestCreateWindow) is known
+// besides it.
 #pragma once
 #include "host/rect.h"
 #include "host/win_types.h"
@@ -17,6 +18,6 @@ struct DDrawWindowSource {
 };
 
 extern "C" {
-// Null puts the stand-in's own window model back.
+// Null leaves the stand-in's own window model alone.
 void HostDDrawSetWindowSource(const DDrawWindowSource* source);
 }

@@ -94,8 +94,4 @@ using HostDescribePixelFormatProc = int (*)(HDC dc, int format, UINT bytes, Pixe
 using HostSetPixelFormatProc = BOOL (*)(HDC dc, int format);
 void HostRegisterPixelFormatDriver(HostDescribePixelFormatProc describe, HostSetPixelFormatProc set);
 
-// The display driver's private escapes other than those GDI answers itself.
-using HostEscapeHandler = int (*)(HDC dc, int escape, int inBytes, const void* in, int outBytes,
-                                  void* out);
-void HostRegisterDisplayDriverEscapes(HostEscapeHandler handler);
 }

@@ -33,6 +33,9 @@ BOOL HostMoveWindow(HWND window, int x, int y, int width, int height);
 // Sends WM_DESTROY, then frees the window, its properties and its DC.
 BOOL HostDestroyWindow(HWND window);
 BOOL HostIsWindow(HWND window);
+// Puts the window above every other; windows made later start above those
+// made before.
+BOOL HostBringWindowToTop(HWND window);
 HWND HostGetDesktopWindow();
 
 HDC HostGetDC(HWND window);              // the window's own DC; null gives the desktop's

@@ -40,6 +40,8 @@ int wglGetLayerPaletteEntries(HDC dc, int layer, int first, int count, DWORD* co
 int wglSetLayerPaletteEntries(HDC dc, int layer, int first, int count, const DWORD* colors);
 BOOL wglRealizeLayerPalette(HDC dc, int layer, BOOL realize);
 BOOL wglSwapLayerBuffers(HDC dc, UINT planes);
+// Finishes the thread's GL commands through its table, then swaps.
+BOOL wglSwapBuffers(HDC dc);
 }
 
 // Notices the driver sent this thread through the table-change callback.

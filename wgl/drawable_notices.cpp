@@ -1,0 +1,81 @@
+// What a context does at its next drawable lock after its drawable changed,
+// was destroyed or swapped, and after viewport and scissor changes.
+#include "board/command_buffer.h"
+#include "board/hardware_access.h"
+#include "board_glue.h"
+#include "wgl_process.h"
+#include "context_hooks.h"
+#include "gl/geometry/viewport.h"
+
+namespace {
+bool insideViewport(const RenderingContext* ctx) {
+  const ViewportRect& vp = ctx->viewport;
+  const int32_t left = vp.x + ctx->windowOffsetX, bottom = vp.y + ctx->windowOffsetY;
+  const int32_t right = left + vp.width, top = bottom + vp.height;
+  const int32_t* box = ctx->clipBox;
+  return left >= box[0] && bottom >= box[1] && right <= box[2] && top <= box[3];
+}
+
+int rebind(RenderingContext* ctx) {
+  DrawableBuffers* drawable = ctx->drawable;
+  if (drawable && drawable->refreshClipList) drawable->refreshClipList(drawable);
+  if (!__glResizeAncillaryBuffers(ctx)) return FALSE;
+  __glApplyViewport(ctx);
+  __wglUpdateWindowClip(ctx);
+  return TRUE;
+}
+}  // namespace
+
+// The packets written for the old buffers are dropped: their addresses are
+// gone with the change.
+void __wglOnDrawableChanged(RenderingContext* ctx, uint32_t notifyFlags) {
+  __wglRewindCommandBuffer(ctx);
+  if (hardwareInterface) hardwareInterface->wait();
+  ctx->boardFlags |= 0x3;
+  if (!(notifyFlags & kNotifyMoved) && !__glResizeAncillaryBuffers(ctx)) return;
+  if (DrawableBuffers* drawable = ctx->drawable) {
+    DrawableGeometry g = drawable->getGeometry(drawable);
+    ctx->drawableWidth = g.width;
+    ctx->drawableHeight = g.height;
+  }
+  __glApplyViewport(ctx);
+  __wglUpdateWindowClip(ctx);
+  __wglSetBufferConfig(ctx);
+  __wglSetBufferAddressRegisters(ctx);
+  __wglSetColorBufferRegisters(ctx);
+}
+
+void __wglOnWindowDestroyed(RenderingContext* ctx, uint32_t notifyFlags) { __wglOnDrawableChanged(ctx, notifyFlags); }
+
+void __wglOnSwapped(RenderingContext* ctx, uint32_t) {
+  __wglTakeFlipExchange(ctx);
+  if (ctx->flushProc) ctx->flushProc(ctx);
+}
+
+int __wglRebindDrawBuffers(RenderingContext* ctx) { return rebind(ctx); }
+
+int __wglFlushAndRebindDrawBuffers(RenderingContext* ctx) {
+  if (ctx->flushProc) ctx->flushProc(ctx);
+  return rebind(ctx);
+}
+
+void __wglUpdateWindowClip(RenderingContext* ctx) {
+  const uint8_t inside = insideViewport(ctx) ? 1 : 0;
+  if (inside != ctx->noScissorStage) {
+    ctx->noScissorStage = inside;
+    if (ctx->beginState == 1) {
+      ctx->beginState = 2;
+      ctx->dirtyBits |= 0x1;
+      if (ctx->validateProc) ctx->validateProc(ctx);
+      ctx->beginState = 1;
+    } else {
+      ctx->beginState = 2;
+      ctx->dirtyBits |= 0x1;
+    }
+  }
+  __wglSetWindowRegisters(ctx);
+}
+
+void __wglFinishBeforeSwap(RenderingContext* ctx) {
+  if (ctx->finishProc) ctx->finishProc(ctx);
+}
