@@ -10,7 +10,7 @@ struct BufferDescription {
   int32_t bitsPerElement;
   uint8_t* bufferBase;
   int32_t bytesPerElement;
-  int32_t log2BytesPerElement;
+  int32_t bytesPerElementLog2;
   int32_t pitchElements;
   int32_t pitchBytes;
   BufferLockProc lockProc;     // absent: nothing to lock

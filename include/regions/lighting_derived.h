@@ -1,4 +1,6 @@
 #pragma once
 #include "context_types.h"
 
-struct LightingDerivedRegion {};
+struct LightingDerivedRegion {
+  VertexRecord* provokingVertex;   // whose colour flat shading uses
+};
