@@ -1,0 +1,253 @@
+// The frame every member runs: chunks and masks, span direction, the
+// buffer-access bracket, vertices left alone, and the coverage rule.
+#include <algorithm>
+#include <cmath>
+#include "fill_harness.h"
+
+namespace {
+
+// One scanline (row 0) of n pixels from column x0. The span runs from the
+// long edge (top to bottom vertex): from the left edge with the middle vertex
+// on the right, from the right edge with it on the left.
+void drawRow(FillHarness& h, int x0, int n, bool rightToLeft, uint32_t key = 0) {
+  float left = static_cast<float>(x0), right = static_cast<float>(x0 + n);
+  VertexRecord a = fillVertex(rightToLeft ? right : left, 0, 0, 1, 1, 1);
+  VertexRecord b = fillVertex(rightToLeft ? left - n : right + n, 0, 0, 1, 1, 1);
+  VertexRecord c = fillVertex(rightToLeft ? right : left, 1, 0, 1, 1, 1);
+  h.draw(key, &a, &b, &c);
+}
+
+struct ChunkCase {
+  int pixels;
+  std::vector<uint32_t> masks;
+};
+
+class SpanChunks : public ::testing::TestWithParam<ChunkCase> {};
+
+TEST_P(SpanChunks, OneCallPerChunkInBothDirections) {
+  const ChunkCase& k = GetParam();
+  for (bool rightToLeft : {false, true}) {
+    FillHarness h(10, 128, 8);
+    int x0 = 10;
+    drawRow(h, x0, k.pixels, rightToLeft);
+    ASSERT_EQ(h.calls.size(), k.masks.size()) << rightToLeft;
+    int first = rightToLeft ? x0 + k.pixels - 1 : x0;
+    for (size_t i = 0; i < h.calls.size(); ++i) {
+      const SpanletCall& call = h.calls[i];
+      EXPECT_EQ(call.mask, k.masks[i]);
+      EXPECT_EQ(call.spanY, 0);
+      EXPECT_EQ(call.pixelStep, rightToLeft ? -1 : 1);
+      int column = rightToLeft ? first - 32 * static_cast<int>(i) : first + 32 * static_cast<int>(i);
+      EXPECT_EQ(call.spanX, rightToLeft ? -column : column);
+      EXPECT_EQ(call.dest, h.colorAddress(column, 0));
+      EXPECT_EQ(call.record.destPtr.step, rightToLeft ? -4 : 4);
+      EXPECT_EQ(call.record.destPtr.chunkStep, rightToLeft ? -128 : 128);
+    }
+    EXPECT_EQ(h.covered(), k.pixels);
+    EXPECT_EQ(h.addressErrors, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, SpanChunks,
+                         ::testing::Values(ChunkCase{1, {0x80000000u}}, ChunkCase{31, {0xFFFFFFFEu}},
+                                           ChunkCase{32, {0xFFFFFFFFu}}, ChunkCase{33, {0xFFFFFFFFu, 0x80000000u}},
+                                           ChunkCase{64, {0xFFFFFFFFu, 0xFFFFFFFFu}},
+                                           ChunkCase{70, {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFC000000u}}));
+
+TEST(FillFrame, RightToLeftSpanOfColumnsTenToForty) {
+  FillHarness h(10, 64, 8);
+  drawRow(h, 10, 31, true);
+  ASSERT_EQ(h.calls.size(), 1u);
+  EXPECT_EQ(h.calls[0].spanX, -40);
+  EXPECT_EQ(h.calls[0].dest, h.colorAddress(40, 0));
+  EXPECT_EQ(h.calls[0].mask, 0xFFFFFFFEu);
+}
+
+TEST(FillFrame, BracketOpensOnceAroundTheSpans) {
+  FillHarness h;
+  VertexRecord a = fillVertex(0, 0), b = fillVertex(8, 0), c = fillVertex(0, 8);
+  h.draw(0x00, &a, &b, &c);
+  EXPECT_EQ(h.beginCalls, 1);
+  EXPECT_EQ(h.endCalls, 1);
+  EXPECT_EQ(h.ctx->bufferAccessDepth, 0);
+  EXPECT_EQ(h.calls.size(), 8u);
+}
+
+TEST(FillFrame, ZeroAreaTouchesNoBuffer) {
+  FillHarness h;
+  VertexRecord a = fillVertex(1, 1), b = fillVertex(5, 5), c = fillVertex(9, 9);
+  h.draw(0x13, &a, &b, &c);
+  VertexRecord d = fillVertex(3, 2);
+  h.draw(0x13, &d, &d, &c);
+  EXPECT_EQ(h.beginCalls, 0);
+  EXPECT_EQ(h.endCalls, 0);
+  EXPECT_TRUE(h.calls.empty());
+}
+
+TEST(FillFrame, SliverWithoutRowCentreStillBalancesTheBracket) {
+  FillHarness h;
+  VertexRecord a = fillVertex(0.1f, 0.1f), b = fillVertex(7.9f, 0.2f), c = fillVertex(0.1f, 0.3f);
+  h.draw(0x12, &a, &b, &c);
+  EXPECT_EQ(h.beginCalls, 1);
+  EXPECT_EQ(h.endCalls, 1);
+  EXPECT_TRUE(h.calls.empty());
+}
+
+TEST(FillFrame, NestedBracketCallsNeitherProcedure) {
+  FillHarness h;
+  h.ctx->bufferAccessDepth = 1;
+  VertexRecord a = fillVertex(0, 0), b = fillVertex(8, 0), c = fillVertex(0, 8);
+  h.draw(0x10, &a, &b, &c);
+  EXPECT_EQ(h.beginCalls, 0);
+  EXPECT_EQ(h.endCalls, 0);
+  EXPECT_EQ(h.ctx->bufferAccessDepth, 1);
+  EXPECT_EQ(h.covered(), 36);
+}
+
+TEST(FillFrame, FailedAccessSkipsTheWalkAndClosesTheBracket) {
+  FillHarness h;
+  h.failAccess = true;
+  VertexRecord a = fillVertex(0, 0), b = fillVertex(8, 0), c = fillVertex(0, 8);
+  h.draw(0x13, &a, &b, &c);
+  EXPECT_EQ(h.beginCalls, 1);
+  EXPECT_EQ(h.endCalls, 1);
+  EXPECT_EQ(h.ctx->bufferAccessDepth, 0);
+  EXPECT_TRUE(h.calls.empty());
+  // The next bracket starts afresh.
+  h.failAccess = false;
+  h.draw(0x13, &a, &b, &c);
+  EXPECT_EQ(h.covered(), 36);
+}
+
+TEST(FillFrame, AnOuterBracketThatFailedIsHonoured) {
+  FillHarness h;
+  h.ctx->bufferAccessDepth = 1;
+  h.ctx->bufferAccessFailed = 1;
+  VertexRecord a = fillVertex(0, 0), b = fillVertex(8, 0), c = fillVertex(0, 8);
+  h.draw(0x00, &a, &b, &c);
+  EXPECT_TRUE(h.calls.empty());
+  EXPECT_EQ(h.ctx->bufferAccessDepth, 1);
+}
+
+TEST(FillFrame, NoBracketProceduresAndNoChainAreHarmless) {
+  FillHarness h;
+  h.ctx->beginBufferAccess = nullptr;
+  h.ctx->endBufferAccess = nullptr;
+  VertexRecord a = fillVertex(0, 0), b = fillVertex(8, 0), c = fillVertex(0, 8);
+  h.draw(0x00, &a, &b, &c);
+  EXPECT_EQ(h.covered(), 36);
+  h.clearRecord();
+  h.ctx->firstSpanlet = nullptr;
+  h.draw(0x00, &a, &b, &c);
+  EXPECT_EQ(h.ctx->bufferAccessDepth, 0);
+}
+
+// Colours shared through the provoking vertex, a provoking vertex of its own,
+// and a vertex passed twice: nothing a fill is given changes, during the
+// spans or after.
+TEST(FillFrame, VerticesAreNeverEdited) {
+  for (uint32_t key : allFillKeys()) {
+    FillHarness h;
+    VertexRecord a = fillVertex(1.3f, 2.7f, 0.25f, 0.1f, 0.2f, 0.3f, 0.4f);
+    VertexRecord b = fillVertex(40.6f, 9.1f, 0.5f, 0.5f, 0.6f, 0.7f, 0.8f);
+    VertexRecord c = fillVertex(12.2f, 50.9f, 0.75f, 0.9f, 0.8f, 0.7f, 0.6f);
+    VertexRecord provoking = fillVertex(3, 3, 0, 1, 1, 1, 1);
+    a.texCoords[0][3] = 2.0f;
+    b.invW = 0.5f;
+    c.colorPtr = provoking.colorPtr;
+    h.watch({&a, &b, &c, &provoking});
+    h.draw(key, &a, &b, &c, &provoking);
+    h.draw(key, &a, &b, &a, &provoking);
+    EXPECT_GT(h.calls.size(), 0u);
+    EXPECT_EQ(h.vertexEdits, 0) << std::hex << key;
+    EXPECT_TRUE(h.watchedUnchanged()) << std::hex << key;
+  }
+}
+
+// Whatever order and winding the vertices come in, the same pixels.
+TEST(FillFrame, CoverageDoesNotDependOnVertexOrder) {
+  const float shapes[][6] = {
+      {1.3f, 2.7f, 40.6f, 9.1f, 12.2f, 50.9f},   // general
+      {3, 4, 45, 4, 20, 40},                     // flat top
+      {3, 40, 45, 40, 20, 4},                    // flat bottom
+      {0.5f, 0.5f, 60.5f, 30.5f, 0.5f, 60.5f},   // edges through pixel centres
+  };
+  for (const auto& s : shapes) {
+    std::vector<int> reference;
+    int order[3] = {0, 1, 2};
+    do {
+      FillHarness h;
+      VertexRecord v[3];
+      for (int i = 0; i < 3; ++i) v[i] = fillVertex(s[2 * order[i]], s[2 * order[i] + 1]);
+      h.draw(0x00, &v[0], &v[1], &v[2]);
+      std::vector<int> hits;
+      for (const PixelSample& p : h.pixels) hits.push_back(p.hits);
+      if (reference.empty())
+        reference = hits;
+      else
+        EXPECT_EQ(hits, reference) << order[0] << order[1] << order[2];
+    } while (std::next_permutation(order, order + 3));
+  }
+}
+
+// Pixel centres on an edge: left and top edges exclude them, right and bottom
+// edges include them.
+TEST(FillFrame, CentresOnEdgesFollowTheFillRule) {
+  FillHarness h;
+  // A square from centre to centre: (2.5, 2.5) to (6.5, 6.5).
+  VertexRecord a = fillVertex(2.5f, 2.5f), b = fillVertex(6.5f, 2.5f), c = fillVertex(6.5f, 6.5f),
+               d = fillVertex(2.5f, 6.5f);
+  h.draw(0x00, &a, &b, &c);
+  h.draw(0x00, &a, &c, &d);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 10; ++x) {
+      bool inside = x >= 3 && x <= 6 && y >= 3 && y <= 6;
+      EXPECT_EQ(h.at(x, y).hits, inside ? 1 : 0) << x << ", " << y;
+    }
+}
+
+// A fan of 64 triangles around an inner point of a 64-gon: every pixel whose
+// centre lies inside is drawn once, none outside.
+TEST(FillFrame, FanCoversItsPolygonOnce) {
+  FillHarness h(10, 64, 64);
+  const double cx = 31.7, cy = 32.3, radius = 29.0;
+  std::vector<VertexRecord> rim(64);
+  for (int i = 0; i < 64; ++i) {
+    double angle = 2.0 * M_PI * i / 64.0;
+    rim[i] = fillVertex(static_cast<float>(cx + radius * std::cos(angle)), static_cast<float>(cy + radius * std::sin(angle)));
+  }
+  VertexRecord centre = fillVertex(static_cast<float>(cx), static_cast<float>(cy));
+  for (int i = 0; i < 64; ++i) h.draw(0x12, &centre, &rim[i], &rim[(i + 1) % 64]);
+  EXPECT_LE(h.maxHits(), 1);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      // Distance of the centre from the polygon's edges (inside > 0).
+      double px = x + 0.5, py = y + 0.5, distance = 1e9;
+      for (int i = 0; i < 64; ++i) {
+        const VertexRecord& p = rim[i];
+        const VertexRecord& q = rim[(i + 1) % 64];
+        double ex = q.winCoords[0] - p.winCoords[0], ey = q.winCoords[1] - p.winCoords[1];
+        double d = (ex * (py + 6144.0 - p.winCoords[1]) - ey * (px + 6144.0 - p.winCoords[0])) / std::hypot(ex, ey);
+        distance = std::min(distance, d);
+      }
+      if (distance > 0.1) {
+        EXPECT_EQ(h.at(x, y).hits, 1) << x << ", " << y;
+      } else if (distance < -0.1) {
+        EXPECT_EQ(h.at(x, y).hits, 0) << x << ", " << y;
+      }
+    }
+}
+
+// Buffers stored bottom-up (negative pitch) are addressed as well.
+TEST(FillFrame, NegativePitchAddressing) {
+  for (uint32_t key : {0x00u, 0x33u, 0x77u}) {
+    FillHarness h(5, 64, 64, 16, true);
+    VertexRecord a = fillVertex(1.3f, 2.7f), b = fillVertex(60.6f, 9.1f), c = fillVertex(12.2f, 60.9f);
+    h.draw(key, &a, &b, &c);
+    h.draw(key, &a, &c, &b);
+    EXPECT_GT(h.covered(), 1000);
+    EXPECT_EQ(h.addressErrors, 0) << key;
+  }
+}
+
+}  // namespace
