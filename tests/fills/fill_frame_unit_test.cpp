@@ -11,9 +11,9 @@ namespace {
 // on the right, from the right edge with it on the left.
 void drawRow(FillHarness& h, int x0, int n, bool rightToLeft, uint32_t key = 0) {
   float left = static_cast<float>(x0), right = static_cast<float>(x0 + n);
-  VertexRecord a = fillVertex(rightToLeft ? right : left, 0, 0, 1, 1, 1);
-  VertexRecord b = fillVertex(rightToLeft ? left - n : right + n, 0, 0, 1, 1, 1);
-  VertexRecord c = fillVertex(rightToLeft ? right : left, 1, 0, 1, 1, 1);
+  TestVertex a = fillVertex(rightToLeft ? right : left, 0, 0, 1, 1, 1);
+  TestVertex b = fillVertex(rightToLeft ? left - n : right + n, 0, 0, 1, 1, 1);
+  TestVertex c = fillVertex(rightToLeft ? right : left, 1, 0, 1, 1, 1);
   h.draw(key, &a, &b, &c);
 }
 
@@ -65,7 +65,7 @@ TEST(FillFrame, RightToLeftSpanOfColumnsTenToForty) {
 
 TEST(FillFrame, BracketOpensOnceAroundTheSpans) {
   FillHarness h;
-  VertexRecord a = fillVertex(0, 0), b = fillVertex(8, 0), c = fillVertex(0, 8);
+  TestVertex a = fillVertex(0, 0), b = fillVertex(8, 0), c = fillVertex(0, 8);
   h.draw(0x00, &a, &b, &c);
   EXPECT_EQ(h.beginCalls, 1);
   EXPECT_EQ(h.endCalls, 1);
@@ -75,9 +75,9 @@ TEST(FillFrame, BracketOpensOnceAroundTheSpans) {
 
 TEST(FillFrame, ZeroAreaTouchesNoBuffer) {
   FillHarness h;
-  VertexRecord a = fillVertex(1, 1), b = fillVertex(5, 5), c = fillVertex(9, 9);
+  TestVertex a = fillVertex(1, 1), b = fillVertex(5, 5), c = fillVertex(9, 9);
   h.draw(0x13, &a, &b, &c);
-  VertexRecord d = fillVertex(3, 2);
+  TestVertex d = fillVertex(3, 2);
   h.draw(0x13, &d, &d, &c);
   EXPECT_EQ(h.beginCalls, 0);
   EXPECT_EQ(h.endCalls, 0);
@@ -86,7 +86,7 @@ TEST(FillFrame, ZeroAreaTouchesNoBuffer) {
 
 TEST(FillFrame, SliverWithoutRowCentreStillBalancesTheBracket) {
   FillHarness h;
-  VertexRecord a = fillVertex(0.1f, 0.1f), b = fillVertex(7.9f, 0.2f), c = fillVertex(0.1f, 0.3f);
+  TestVertex a = fillVertex(0.1f, 0.1f), b = fillVertex(7.9f, 0.2f), c = fillVertex(0.1f, 0.3f);
   h.draw(0x12, &a, &b, &c);
   EXPECT_EQ(h.beginCalls, 1);
   EXPECT_EQ(h.endCalls, 1);
@@ -96,7 +96,7 @@ TEST(FillFrame, SliverWithoutRowCentreStillBalancesTheBracket) {
 TEST(FillFrame, NestedBracketCallsNeitherProcedure) {
   FillHarness h;
   h.ctx->bufferAccessDepth = 1;
-  VertexRecord a = fillVertex(0, 0), b = fillVertex(8, 0), c = fillVertex(0, 8);
+  TestVertex a = fillVertex(0, 0), b = fillVertex(8, 0), c = fillVertex(0, 8);
   h.draw(0x10, &a, &b, &c);
   EXPECT_EQ(h.beginCalls, 0);
   EXPECT_EQ(h.endCalls, 0);
@@ -107,7 +107,7 @@ TEST(FillFrame, NestedBracketCallsNeitherProcedure) {
 TEST(FillFrame, FailedAccessSkipsTheWalkAndClosesTheBracket) {
   FillHarness h;
   h.failAccess = true;
-  VertexRecord a = fillVertex(0, 0), b = fillVertex(8, 0), c = fillVertex(0, 8);
+  TestVertex a = fillVertex(0, 0), b = fillVertex(8, 0), c = fillVertex(0, 8);
   h.draw(0x13, &a, &b, &c);
   EXPECT_EQ(h.beginCalls, 1);
   EXPECT_EQ(h.endCalls, 1);
@@ -123,7 +123,7 @@ TEST(FillFrame, AnOuterBracketThatFailedIsHonoured) {
   FillHarness h;
   h.ctx->bufferAccessDepth = 1;
   h.ctx->bufferAccessFailed = 1;
-  VertexRecord a = fillVertex(0, 0), b = fillVertex(8, 0), c = fillVertex(0, 8);
+  TestVertex a = fillVertex(0, 0), b = fillVertex(8, 0), c = fillVertex(0, 8);
   h.draw(0x00, &a, &b, &c);
   EXPECT_TRUE(h.calls.empty());
   EXPECT_EQ(h.ctx->bufferAccessDepth, 1);
@@ -133,7 +133,7 @@ TEST(FillFrame, NoBracketProceduresAndNoChainAreHarmless) {
   FillHarness h;
   h.ctx->beginBufferAccess = nullptr;
   h.ctx->endBufferAccess = nullptr;
-  VertexRecord a = fillVertex(0, 0), b = fillVertex(8, 0), c = fillVertex(0, 8);
+  TestVertex a = fillVertex(0, 0), b = fillVertex(8, 0), c = fillVertex(0, 8);
   h.draw(0x00, &a, &b, &c);
   EXPECT_EQ(h.covered(), 36);
   h.clearRecord();
@@ -148,10 +148,10 @@ TEST(FillFrame, NoBracketProceduresAndNoChainAreHarmless) {
 TEST(FillFrame, VerticesAreNeverEdited) {
   for (uint32_t key : allFillKeys()) {
     FillHarness h;
-    VertexRecord a = fillVertex(1.3f, 2.7f, 0.25f, 0.1f, 0.2f, 0.3f, 0.4f);
-    VertexRecord b = fillVertex(40.6f, 9.1f, 0.5f, 0.5f, 0.6f, 0.7f, 0.8f);
-    VertexRecord c = fillVertex(12.2f, 50.9f, 0.75f, 0.9f, 0.8f, 0.7f, 0.6f);
-    VertexRecord provoking = fillVertex(3, 3, 0, 1, 1, 1, 1);
+    TestVertex a = fillVertex(1.3f, 2.7f, 0.25f, 0.1f, 0.2f, 0.3f, 0.4f);
+    TestVertex b = fillVertex(40.6f, 9.1f, 0.5f, 0.5f, 0.6f, 0.7f, 0.8f);
+    TestVertex c = fillVertex(12.2f, 50.9f, 0.75f, 0.9f, 0.8f, 0.7f, 0.6f);
+    TestVertex provoking = fillVertex(3, 3, 0, 1, 1, 1, 1);
     a.texCoords[0][3] = 2.0f;
     b.invW = 0.5f;
     c.colorPtr = provoking.colorPtr;
@@ -177,7 +177,7 @@ TEST(FillFrame, CoverageDoesNotDependOnVertexOrder) {
     int order[3] = {0, 1, 2};
     do {
       FillHarness h;
-      VertexRecord v[3];
+      TestVertex v[3];
       for (int i = 0; i < 3; ++i) v[i] = fillVertex(s[2 * order[i]], s[2 * order[i] + 1]);
       h.draw(0x00, &v[0], &v[1], &v[2]);
       std::vector<int> hits;
@@ -195,7 +195,7 @@ TEST(FillFrame, CoverageDoesNotDependOnVertexOrder) {
 TEST(FillFrame, CentresOnEdgesFollowTheFillRule) {
   FillHarness h;
   // A square from centre to centre: (2.5, 2.5) to (6.5, 6.5).
-  VertexRecord a = fillVertex(2.5f, 2.5f), b = fillVertex(6.5f, 2.5f), c = fillVertex(6.5f, 6.5f),
+  TestVertex a = fillVertex(2.5f, 2.5f), b = fillVertex(6.5f, 2.5f), c = fillVertex(6.5f, 6.5f),
                d = fillVertex(2.5f, 6.5f);
   h.draw(0x00, &a, &b, &c);
   h.draw(0x00, &a, &c, &d);
@@ -211,12 +211,12 @@ TEST(FillFrame, CentresOnEdgesFollowTheFillRule) {
 TEST(FillFrame, FanCoversItsPolygonOnce) {
   FillHarness h(10, 64, 64);
   const double cx = 31.7, cy = 32.3, radius = 29.0;
-  std::vector<VertexRecord> rim(64);
+  std::vector<TestVertex> rim(64);
   for (int i = 0; i < 64; ++i) {
     double angle = 2.0 * M_PI * i / 64.0;
     rim[i] = fillVertex(static_cast<float>(cx + radius * std::cos(angle)), static_cast<float>(cy + radius * std::sin(angle)));
   }
-  VertexRecord centre = fillVertex(static_cast<float>(cx), static_cast<float>(cy));
+  TestVertex centre = fillVertex(static_cast<float>(cx), static_cast<float>(cy));
   for (int i = 0; i < 64; ++i) h.draw(0x12, &centre, &rim[i], &rim[(i + 1) % 64]);
   EXPECT_LE(h.maxHits(), 1);
   for (int y = 0; y < 64; ++y)
@@ -242,7 +242,7 @@ TEST(FillFrame, FanCoversItsPolygonOnce) {
 TEST(FillFrame, NegativePitchAddressing) {
   for (uint32_t key : {0x00u, 0x33u, 0x77u}) {
     FillHarness h(5, 64, 64, 16, true);
-    VertexRecord a = fillVertex(1.3f, 2.7f), b = fillVertex(60.6f, 9.1f), c = fillVertex(12.2f, 60.9f);
+    TestVertex a = fillVertex(1.3f, 2.7f), b = fillVertex(60.6f, 9.1f), c = fillVertex(12.2f, 60.9f);
     h.draw(key, &a, &b, &c);
     h.draw(key, &a, &c, &b);
     EXPECT_GT(h.covered(), 1000);

@@ -269,10 +269,27 @@ class FillHarness {
   }
 };
 
+// A vertex whose colour pointer, when it points at its own colour, still
+// does after a copy.
+struct TestVertex : VertexRecord {
+  TestVertex() : VertexRecord{} { colorPtr = frontColor; }
+  TestVertex(const TestVertex& other) : VertexRecord(other) { keepOwnColor(other); }
+  TestVertex& operator=(const TestVertex& other) {
+    VertexRecord::operator=(other);
+    keepOwnColor(other);
+    return *this;
+  }
+
+ private:
+  void keepOwnColor(const TestVertex& other) {
+    if (other.colorPtr == other.frontColor) colorPtr = frontColor;
+  }
+};
+
 // A vertex at buffer position (x, y), window depth z, colour in GL units.
-inline VertexRecord fillVertex(float x, float y, float z = 0.0f, float r = 0.0f, float g = 0.0f, float b = 0.0f,
-                               float a = 1.0f) {
-  VertexRecord v{};
+inline TestVertex fillVertex(float x, float y, float z = 0.0f, float r = 0.0f, float g = 0.0f, float b = 0.0f,
+                             float a = 1.0f) {
+  TestVertex v;
   v.winCoords[0] = x + 6144.0f;
   v.winCoords[1] = y + 6144.0f;
   v.winCoords[2] = z;
@@ -281,7 +298,6 @@ inline VertexRecord fillVertex(float x, float y, float z = 0.0f, float r = 0.0f,
   v.frontColor[1] = g * 255.0f;
   v.frontColor[2] = b * 255.0f;
   v.frontColor[3] = a * 255.0f;
-  v.colorPtr = v.frontColor;
   v.texCoords[0][3] = 1.0f;
   return v;
 }

@@ -25,11 +25,11 @@ TEST_P(ChannelRamp, WordsAndValuesOfTheWorkedExample) {
   on[k.channel] = 1.0f;
   auto v = [&](float x, float y, bool lit) {
     float x2 = k.mirrored ? 40.0f - x : x;
-    VertexRecord r = fillVertex(x2, y, 0, 0, 0, 0, 0);
+    TestVertex r = fillVertex(x2, y, 0, 0, 0, 0, 0);
     for (int i = 0; i < 4; ++i) r.frontColor[i] = lit ? on[i] * 255.0f : 0.0f;
     return r;
   };
-  VertexRecord a = v(10, 10, false), b = v(30, 20, true), c = v(10, 30, false);
+  TestVertex a = v(10, 10, false), b = v(30, 20, true), c = v(10, 30, false);
   h.draw(k.key, &a, &b, &c);
   ASSERT_GE(h.calls.size(), 2u);
   const SpanletRecord& row10 = h.calls[0].record;
@@ -65,7 +65,7 @@ class FlatAlpha : public ::testing::TestWithParam<FlatAlphaCase> {};
 TEST_P(FlatAlpha, TheProvokingAlphaWithItsBias) {
   const FlatAlphaCase& k = GetParam();
   FillHarness h;
-  VertexRecord a = fillVertex(0, 0, 0, 0, 0, 0, 0.1f), b = fillVertex(50, 3, 0, 0, 0, 0, 0.2f),
+  TestVertex a = fillVertex(0, 0, 0, 0, 0, 0, 0.1f), b = fillVertex(50, 3, 0, 0, 0, 0, 0.2f),
                c = fillVertex(5, 50, 0, 0, 0, 0, 0.3f), provoking = fillVertex(0, 0, 0, 0, 0, 0, k.alpha);
   h.draw(k.key, &a, &b, &c, &provoking);
   ASSERT_FALSE(h.calls.empty());
@@ -88,7 +88,7 @@ TEST(FlatColor, PackedFromTheProvokingVertex) {
   } cases[] = {{2, 0xF1}, {4, 0x7E08}, {5, 0xFC08}, {10, 0xFF8040}};
   for (auto k : cases) {
     FillHarness h(k.format);
-    VertexRecord a = fillVertex(0, 0, 0, 0, 0, 0), b = fillVertex(20, 0, 0, 0, 0, 0), c = fillVertex(0, 20, 0, 0, 0, 0),
+    TestVertex a = fillVertex(0, 0, 0, 0, 0, 0), b = fillVertex(20, 0, 0, 0, 0, 0), c = fillVertex(0, 20, 0, 0, 0, 0),
                  provoking = fillVertex(0, 0, 0, 1.0f, 0.5f, 0.25f);
     for (uint32_t key : {0x00u, 0x10u, 0x24u, 0x3Cu}) {
       h.clearRecord();
@@ -105,7 +105,7 @@ TEST(Dither, ThresholdOfTheWindowPosition) {
   static const uint32_t levels[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
   for (uint32_t key : {0x01u, 0x03u, 0x33u, 0x77u}) {
     FillHarness h(5);
-    VertexRecord a = fillVertex(0, 0), b = fillVertex(40, 0), c = fillVertex(40, 40), d = fillVertex(0, 40);
+    TestVertex a = fillVertex(0, 0), b = fillVertex(40, 0), c = fillVertex(40, 40), d = fillVertex(0, 40);
     h.draw(key, &a, &b, &c);
     h.draw(key, &a, &c, &d);
     bool bothDirections[2] = {};
@@ -125,7 +125,7 @@ TEST(Dither, ThresholdOfTheWindowPosition) {
 // A span over two chunks points both at the same entry.
 TEST(Dither, SecondChunkKeepsTheColumnPhase) {
   FillHarness h(5);
-  VertexRecord a = fillVertex(1, 0), b = fillVertex(1 + 80, 0), c = fillVertex(1, 1);
+  TestVertex a = fillVertex(1, 0), b = fillVertex(1 + 80, 0), c = fillVertex(1, 1);
   h.draw(0x01, &a, &b, &c);
   ASSERT_EQ(h.calls.size(), 2u);
   EXPECT_EQ(h.calls[1].spanX, h.calls[0].spanX + 32);
@@ -144,7 +144,7 @@ TEST_P(ConstantDepth, EveryPixelAtTheScaledDepth) {
   const DepthCase& k = GetParam();
   for (uint32_t key : {0x10u, 0x13u, 0x36u, 0x5Fu}) {
     FillHarness h(10, 64, 64, k.bits);
-    VertexRecord a = fillVertex(1, 1, k.z), b = fillVertex(60, 7, k.z), c = fillVertex(9, 58, k.z);
+    TestVertex a = fillVertex(1, 1, k.z), b = fillVertex(60, 7, k.z), c = fillVertex(9, 58, k.z);
     h.draw(key, &a, &b, &c);
     ASSERT_GT(h.covered(), 1000);
     EXPECT_EQ(h.addressErrors, 0);
@@ -169,12 +169,12 @@ TEST(Depth, FarPlaneOn32BitDepthIsFarthest) {
   h.fillDepth(0xFFFFFFFFu);
   h.storeColors = true;
   h.depthTest = DepthStandIn::LessEqual;
-  VertexRecord a = fillVertex(0, 0, 1.0f, 1, 0, 0), b = fillVertex(32, 0, 1.0f, 1, 0, 0), c = fillVertex(0, 32, 1.0f, 1, 0, 0);
+  TestVertex a = fillVertex(0, 0, 1.0f, 1, 0, 0), b = fillVertex(32, 0, 1.0f, 1, 0, 0), c = fillVertex(0, 32, 1.0f, 1, 0, 0);
   h.draw(0x10, &a, &b, &c);
   EXPECT_EQ(h.storedColor(3, 3), 0xFF0000u);
   EXPECT_EQ(h.storedDepth(3, 3), 0xFFFFFFFFu);
   h.depthTest = DepthStandIn::Less;
-  VertexRecord d = fillVertex(0, 0, 0.75f, 0, 1, 0), e = fillVertex(32, 0, 0.75f, 0, 1, 0), f = fillVertex(0, 32, 0.75f, 0, 1, 0);
+  TestVertex d = fillVertex(0, 0, 0.75f, 0, 1, 0), e = fillVertex(32, 0, 0.75f, 0, 1, 0), f = fillVertex(0, 32, 0.75f, 0, 1, 0);
   h.draw(0x10, &d, &e, &f);
   EXPECT_EQ(h.storedColor(3, 3), 0x00FF00u);
   EXPECT_EQ(h.storedColor(20, 10), 0x00FF00u);
@@ -187,7 +187,7 @@ TEST(Depth, SlopedPlaneAtPixelCentres) {
       FillHarness h(10, 64, 64, bits);
       auto zAt = [](double x, double y) { return 0.1 + 0.01 * x + 0.004 * y; };
       auto v = [&](float x, float y) { return fillVertex(mirrored ? 64 - x : x, y, static_cast<float>(zAt(x, y))); };
-      VertexRecord a = v(2, 2), b = v(60, 10), c = v(6, 58);
+      TestVertex a = v(2, 2), b = v(60, 10), c = v(6, 58);
       h.draw(0x10, &a, &b, &c);
       for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
@@ -201,10 +201,10 @@ TEST(Depth, SlopedPlaneAtPixelCentres) {
 
 TEST(Stencil, AddressesStepWithTheSpan) {
   FillHarness h(5);
-  VertexRecord a = fillVertex(1, 1), b = fillVertex(60, 7), c = fillVertex(9, 58);
+  TestVertex a = fillVertex(1, 1), b = fillVertex(60, 7), c = fillVertex(9, 58);
   h.draw(0x21, &a, &b, &c);
   h.draw(0x21, &a, &c, &b);
-  VertexRecord d = fillVertex(60, 1), e = fillVertex(1, 30), f = fillVertex(60, 60);
+  TestVertex d = fillVertex(60, 1), e = fillVertex(1, 30), f = fillVertex(60, 60);
   h.draw(0x31, &d, &e, &f);
   EXPECT_EQ(h.addressErrors, 0);
   bool rightToLeft = false;
@@ -247,13 +247,13 @@ TEST_F(TexturedFill, AffineCoordinatesAtPixelCentres) {
         FillHarness h;
         attach(h);
         auto v = [&](float x, float y) {
-          VertexRecord r = fillVertex(mirrored ? 64 - x : x, y);
+          TestVertex r = fillVertex(mirrored ? 64 - x : x, y);
           r.texCoords[0][0] = static_cast<float>(sAt(x, y)) * q;
           r.texCoords[0][1] = static_cast<float>(tAt(x, y)) * q;
           r.texCoords[0][3] = q;
           return r;
         };
-        VertexRecord a = v(2, 2), b = v(60, 10), c = v(6, 58);
+        TestVertex a = v(2, 2), b = v(60, 10), c = v(6, 58);
         h.draw(key, &a, &b, &c);
         ASSERT_GT(h.covered(), 1000);
         const SpanletRecord& r = h.calls[0].record;
@@ -287,7 +287,7 @@ TEST_F(TexturedFill, PerspectivePlanesGiveTheProjectedCoordinates) {
       struct Corner {
         float x, y, w, s, t;
       } corners[3] = {{2, 2, 1.0f, 0.0f, 0.0f}, {60, 10, 2.0f, 4.0f, 1.0f}, {6, 58, 4.0f, 1.0f, 6.0f}};
-      VertexRecord v[3];
+      TestVertex v[3];
       for (int i = 0; i < 3; ++i) {
         v[i] = fillVertex(mirrored ? 64 - corners[i].x : corners[i].x, corners[i].y);
         v[i].invW = 1.0f / corners[i].w;
@@ -352,7 +352,7 @@ TEST_F(TexturedFill, PerspectivePlanesGiveTheProjectedCoordinates) {
 
 TEST_F(TexturedFill, WithoutATextureTheDescriptionIsEmpty) {
   FillHarness h;
-  VertexRecord a = fillVertex(2, 2), b = fillVertex(60, 10), c = fillVertex(6, 58);
+  TestVertex a = fillVertex(2, 2), b = fillVertex(60, 10), c = fillVertex(6, 58);
   h.draw(0x04, &a, &b, &c);
   ASSERT_FALSE(h.calls.empty());
   EXPECT_EQ(h.calls[0].record.texBase, nullptr);

@@ -5,7 +5,7 @@
 
 namespace {
 
-VertexRecord toVertex(const SceneVertex& s) { return fillVertex(s.x, s.y, s.z, s.r, s.g, s.b, s.a); }
+TestVertex toVertex(const SceneVertex& s) { return fillVertex(s.x, s.y, s.z, s.r, s.g, s.b, s.a); }
 
 class FillSceneTest : public ::testing::TestWithParam<FillScene> {};
 
@@ -15,7 +15,7 @@ TEST_P(FillSceneTest, GivesItsPixels) {
   h.storeColors = true;
   uint32_t key = (scene.smooth ? FillKeySmooth : 0u) | (scene.dither ? FillKeyDither : 0u);
   for (const SceneTriangle& t : scene.triangles) {
-    VertexRecord a = toVertex(t.v[0]), b = toVertex(t.v[1]), c = toVertex(t.v[2]);
+    TestVertex a = toVertex(t.v[0]), b = toVertex(t.v[1]), c = toVertex(t.v[2]);
     h.draw(key, &a, &b, &c);
   }
   EXPECT_LE(h.maxHits(), 1) << "a pixel was drawn twice";
