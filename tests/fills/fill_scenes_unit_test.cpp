@@ -35,3 +35,5 @@ INSTANTIATE_TEST_SUITE_P(Scenes, FillSceneTest, ::testing::ValuesIn(fillScenes()
                          [](const ::testing::TestParamInfo<FillScene>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+void PrintTo(const FillScene& scene, std::ostream* os) { *os << scene.name; }
