@@ -113,14 +113,15 @@ std::string shortFillName(const std::string& demangled) {
   size_t open = name.find('(');
   if (open != std::string::npos) name.erase(open);
   if (name.rfind("void ", 0) == 0) name.erase(0, 5);
+  // A member of a keyed family carries its key in two hexadecimal digits.
   size_t angle = name.find('<');
-  if (angle != std::string::npos) {
-    unsigned long key = std::strtoul(name.c_str() + angle + 1, nullptr, 0);
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "%02lX", key);
-    name = name.substr(0, angle) + hex;
-  }
-  return name;
+  if (angle == std::string::npos) return name;
+  std::string base = name.substr(0, angle);
+  const char* argument = name.c_str() + angle + 1;
+  if (*argument < '0' || *argument > '9') return base;
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "%02lX", std::strtoul(argument, nullptr, 0));
+  return base + hex;
 }
 
 std::string demangle(const char* symbol) {
