@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include "fill_harness.h"
+#include "gl/fills/triangle_setup.h"
 
 namespace {
 
@@ -248,6 +249,71 @@ TEST(FillFrame, NegativePitchAddressing) {
     EXPECT_GT(h.covered(), 1000);
     EXPECT_EQ(h.addressErrors, 0) << key;
   }
+}
+
+}  // namespace
+
+namespace {
+
+struct EdgeCase {
+  float x, slope;
+  int32_t column;
+  uint32_t frac;
+  int32_t step0, step1;
+  uint32_t fracStep;
+};
+
+// Whole column, 31-bit fraction, the two steps (the second one column further
+// in the slope's direction, zero counting as positive) and the signed 1.31
+// fraction step.
+TEST(FillEdges, ColumnFractionAndSteps) {
+  const EdgeCase cases[] = {
+      {6150.25f, 0.0f, 6, 0x20000000u, 0, 1, 0},
+      {6150.75f, 2.5f, 6, 0x60000000u, 2, 3, 0x40000000u},
+      {6144.0f, -0.25f, 0, 0, 0, -1, 0xE0000000u},
+      {6143.5f, -1.0f, -1, 0x40000000u, -1, -2, 0},
+      {6145.125f, -3.75f, 1, 0x10000000u, -3, -4, 0xA0000000u},
+      {6144.5f, 0.99999994f, 0, 0x40000000u, 0, 1, 0x80000000u},
+      {4096.0f, 100.5f, -2048, 0, 100, 101, 0x40000000u},
+  };
+  for (const EdgeCase& k : cases) {
+    FillEdge e = __glSetUpFillEdge(k.x, k.slope);
+    EXPECT_EQ(e.x, k.column) << k.x << " " << k.slope;
+    EXPECT_EQ(e.frac, k.frac) << k.x;
+    EXPECT_EQ(e.step[0], k.step0) << k.slope;
+    EXPECT_EQ(e.step[1], k.step1) << k.slope;
+    EXPECT_EQ(e.fracStep, k.fracStep) << k.slope;
+  }
+}
+
+// Walking an edge of slope -0.25 from x = 0.5: every fourth scanline the
+// fraction borrows and the edge moves one column left.
+TEST(FillEdges, CarryMovesByTheSecondStep) {
+  FillEdge e = __glSetUpFillEdge(6144.5f, -0.25f);
+  int32_t columns[8];
+  for (int32_t& c : columns) {
+    e.advance();
+    c = e.x;
+  }
+  const int32_t expected[8] = {0, 0, -1, -1, -1, -1, -2, -2};   // x = 0.5 - 0.25 k
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(columns[i], expected[i]) << i;
+}
+
+// (0, 0) red 0, (64, 32) red 128, (0, 64) red 0: row 31 runs from column 0
+// to 62 in two chunks.
+TEST(FillFrame, SixtyThreePixelsInTwoChunks) {
+  FillHarness h;
+  TestVertex a = fillVertex(0, 0), b = fillVertex(64, 32, 0, 128.0f / 255.0f), c = fillVertex(0, 64);
+  h.draw(0x02, &a, &b, &c);
+  std::vector<SpanletCall> row31;
+  for (const SpanletCall& call : h.calls)
+    if (call.spanY == 31) row31.push_back(call);
+  ASSERT_EQ(row31.size(), 2u);
+  EXPECT_EQ(row31[0].mask, 0xFFFFFFFFu);
+  EXPECT_EQ(row31[1].mask, LeftMaskTable[31]);
+  EXPECT_EQ(row31[1].spanX, 32);
+  EXPECT_EQ(row31[1].record.colorIter[0].value, row31[0].record.colorIter[0].value + 32 * row31[0].record.colorIter[0].slope);
+  for (int i = 0; i <= 62; ++i) EXPECT_EQ(h.channel(i, 31, 0), 2 * i + 1) << i;
 }
 
 }  // namespace
