@@ -64,71 +64,52 @@ TEST(FillFrame, RightToLeftSpanOfColumnsTenToForty) {
   EXPECT_EQ(h.calls[0].mask, 0xFFFFFFFEu);
 }
 
-TEST(FillFrame, BracketOpensOnceAroundTheSpans) {
-  FillHarness h;
-  TestVertex a = fillVertex(0, 0), b = fillVertex(8, 0), c = fillVertex(0, 8);
-  h.draw(0x00, &a, &b, &c);
-  EXPECT_EQ(h.beginCalls, 1);
-  EXPECT_EQ(h.endCalls, 1);
-  EXPECT_EQ(h.ctx->bufferAccessDepth, 0);
-  EXPECT_EQ(h.calls.size(), 8u);
-}
+struct BracketCase {
+  const char* name;
+  float corners[3][2];
+  int32_t depthOnEntry;   // an outer bracket is open
+  bool failing;           // the (outer or own) begin procedure failed
+  int beginCalls, endCalls, covered;
+};
 
-TEST(FillFrame, ZeroAreaTouchesNoBuffer) {
-  FillHarness h;
-  TestVertex a = fillVertex(1, 1), b = fillVertex(5, 5), c = fillVertex(9, 9);
-  h.draw(0x13, &a, &b, &c);
-  TestVertex d = fillVertex(3, 2);
-  h.draw(0x13, &d, &d, &c);
-  EXPECT_EQ(h.beginCalls, 0);
-  EXPECT_EQ(h.endCalls, 0);
-  EXPECT_TRUE(h.calls.empty());
-}
+// The bracket opens only at the outermost level and only for a triangle with
+// area; it always closes what it opened; nothing is drawn inside a bracket
+// whose begin failed.
+class BufferAccessBracket : public ::testing::TestWithParam<BracketCase> {};
 
-TEST(FillFrame, SliverWithoutRowCentreStillBalancesTheBracket) {
+TEST_P(BufferAccessBracket, OpensClosesAndSkips) {
+  const BracketCase& k = GetParam();
   FillHarness h;
-  TestVertex a = fillVertex(0.1f, 0.1f), b = fillVertex(7.9f, 0.2f), c = fillVertex(0.1f, 0.3f);
-  h.draw(0x12, &a, &b, &c);
-  EXPECT_EQ(h.beginCalls, 1);
-  EXPECT_EQ(h.endCalls, 1);
-  EXPECT_TRUE(h.calls.empty());
-}
-
-TEST(FillFrame, NestedBracketCallsNeitherProcedure) {
-  FillHarness h;
-  h.ctx->bufferAccessDepth = 1;
-  TestVertex a = fillVertex(0, 0), b = fillVertex(8, 0), c = fillVertex(0, 8);
-  h.draw(0x10, &a, &b, &c);
-  EXPECT_EQ(h.beginCalls, 0);
-  EXPECT_EQ(h.endCalls, 0);
-  EXPECT_EQ(h.ctx->bufferAccessDepth, 1);
-  EXPECT_EQ(h.covered(), 36);
-}
-
-TEST(FillFrame, FailedAccessSkipsTheWalkAndClosesTheBracket) {
-  FillHarness h;
-  h.failAccess = true;
-  TestVertex a = fillVertex(0, 0), b = fillVertex(8, 0), c = fillVertex(0, 8);
-  h.draw(0x13, &a, &b, &c);
-  EXPECT_EQ(h.beginCalls, 1);
-  EXPECT_EQ(h.endCalls, 1);
-  EXPECT_EQ(h.ctx->bufferAccessDepth, 0);
-  EXPECT_TRUE(h.calls.empty());
-  // The next bracket starts afresh.
+  h.ctx->bufferAccessDepth = k.depthOnEntry;
+  if (k.depthOnEntry)
+    h.ctx->bufferAccessFailed = k.failing;
+  else
+    h.failAccess = k.failing;
+  TestVertex v[3];
+  for (int i = 0; i < 3; ++i) v[i] = fillVertex(k.corners[i][0], k.corners[i][1]);
+  h.draw(0x13, &v[0], &v[1], &v[2]);
+  EXPECT_EQ(h.beginCalls, k.beginCalls);
+  EXPECT_EQ(h.endCalls, k.endCalls);
+  EXPECT_EQ(h.covered(), k.covered);
+  EXPECT_EQ(h.ctx->bufferAccessDepth, k.depthOnEntry);
+  if (!k.failing) return;
+  // A later bracket of its own starts afresh.
+  h.ctx->bufferAccessDepth = 0;
   h.failAccess = false;
-  h.draw(0x13, &a, &b, &c);
+  h.draw(0x13, &v[0], &v[1], &v[2]);
   EXPECT_EQ(h.covered(), 36);
 }
 
-TEST(FillFrame, AnOuterBracketThatFailedIsHonoured) {
-  FillHarness h;
-  h.ctx->bufferAccessDepth = 1;
-  h.ctx->bufferAccessFailed = 1;
-  TestVertex a = fillVertex(0, 0), b = fillVertex(8, 0), c = fillVertex(0, 8);
-  h.draw(0x00, &a, &b, &c);
-  EXPECT_TRUE(h.calls.empty());
-  EXPECT_EQ(h.ctx->bufferAccessDepth, 1);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BufferAccessBracket,
+    ::testing::Values(BracketCase{"Triangle", {{0, 0}, {8, 0}, {0, 8}}, 0, false, 1, 1, 36},
+                      BracketCase{"Collinear", {{1, 1}, {5, 5}, {9, 9}}, 0, false, 0, 0, 0},
+                      BracketCase{"RepeatedVertex", {{3, 2}, {3, 2}, {9, 9}}, 0, false, 0, 0, 0},
+                      BracketCase{"SliverWithoutRowCentre", {{0.1f, 0.1f}, {7.9f, 0.2f}, {0.1f, 0.3f}}, 0, false, 1, 1, 0},
+                      BracketCase{"Nested", {{0, 0}, {8, 0}, {0, 8}}, 1, false, 0, 0, 36},
+                      BracketCase{"FailedBegin", {{0, 0}, {8, 0}, {0, 8}}, 0, true, 1, 1, 0},
+                      BracketCase{"FailedOuterBegin", {{0, 0}, {8, 0}, {0, 8}}, 1, true, 0, 0, 0}),
+    [](const ::testing::TestParamInfo<BracketCase>& info) { return std::string(info.param.name); });
 
 TEST(FillFrame, NoBracketProceduresAndNoChainAreHarmless) {
   FillHarness h;
