@@ -31,5 +31,5 @@ constexpr std::array<uint8_t, 511> makeSquares() {
 constexpr DitherTable DitherMatrix4x4 = makeDitherTable(false);
 constexpr DitherTable DitherMatrix4x4Swapped = makeDitherTable(true);
 constexpr std::array<uint32_t, 33> LeftMaskTable = makeLeftMasks();
-constexpr std::array<uint32_t, 4> ByteHeadMasks = {0x00000000, 0x000000FF, 0x0000FFFF, 0x00FFFFFF};
+const uint32_t ByteHeadMasks[4] = {0x00000000u, 0x000000FFu, 0x0000FFFFu, 0x00FFFFFFu};
 constexpr std::array<uint8_t, 511> SquareTableEntries = makeSquares();

@@ -22,7 +22,7 @@ inline const uint32_t* ditherEntry(const uint32_t* table, int32_t x, int32_t y) 
 extern const std::array<uint32_t, 33> LeftMaskTable;
 
 // Entry k keeps the k lowest-addressed bytes of an aligned word.
-extern const std::array<uint32_t, 4> ByteHeadMasks;
+extern const uint32_t ByteHeadMasks[4];
 
 // T[x] = floor(x * x / 255) for x from -255 to 255, reached through the middle
 // entry so that signed indexes work.

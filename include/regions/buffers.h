@@ -48,9 +48,10 @@ using PixelAccessProc = void (*)(RenderingContext* ctx, uint32_t buffers);
 struct BufferAccessRegion {
   uint8_t drawToBoth;
   int32_t bufferAccessDepth;
-  // Set by the begin procedure of the open bracket when the buffers could not
-  // be made addressable; whoever draws inside the bracket skips and closes it.
-  uint8_t bufferAccessFailed;
+  // The outermost rasterizer bracket obtained access; a begin procedure that
+  // cannot make the buffers addressable clears it, and whoever draws inside
+  // the bracket then skips the drawing and still closes the bracket.
+  uint8_t bufferAccessGranted;
   ColorBuffer* lockedColorBuffer;
   uint32_t bufferAccessNeeds;   // BufferBits
   uint32_t drawBufferMask;

@@ -82,7 +82,7 @@ TEST_P(BufferAccessBracket, OpensClosesAndSkips) {
   FillHarness h;
   h.ctx->bufferAccessDepth = k.depthOnEntry;
   if (k.depthOnEntry)
-    h.ctx->bufferAccessFailed = k.failing;
+    h.ctx->bufferAccessGranted = !k.failing;
   else
     h.failAccess = k.failing;
   TestVertex v[3];

@@ -189,7 +189,7 @@ class FillHarness {
 
   static void beginAccess(RenderingContext* ctx) {
     ++currentHarness->beginCalls;
-    if (currentHarness->failAccess) ctx->bufferAccessFailed = 1;
+    if (currentHarness->failAccess) ctx->bufferAccessGranted = 0;
   }
   static void endAccess(RenderingContext*) { ++currentHarness->endCalls; }
 
