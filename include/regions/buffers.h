@@ -19,7 +19,14 @@ struct BufferHeader {
 struct ColorBuffer {
   BufferHeader header;
   uint32_t channelMaxInt[3];   // colour index: indexMask in the first word
+  uint32_t channelShift[4];    // bit position of red, green, blue, alpha in a pixel
+  GLfloat alphaMax;            // 255.0 without alpha bits
+  int32_t pixelFormat;         // pixel-format number of the spanlet pickers, 0 for none
   void (*validateProc)(RenderingContext* ctx, ColorBuffer* buffer);
+};
+
+struct DepthBuffer {
+  BufferHeader header;
 };
 
 struct StencilBuffer {
@@ -41,6 +48,10 @@ using PixelAccessProc = void (*)(RenderingContext* ctx, uint32_t buffers);
 struct BufferAccessRegion {
   uint8_t drawToBoth;
   int32_t bufferAccessDepth;
+  // The outermost rasterizer bracket obtained access; a begin procedure that
+  // cannot make the buffers addressable clears it, and whoever draws inside
+  // the bracket then skips the drawing and still closes the bracket.
+  uint8_t bufferAccessGranted;
   ColorBuffer* lockedColorBuffer;
   uint32_t bufferAccessNeeds;   // BufferBits
   uint32_t drawBufferMask;
@@ -60,6 +71,7 @@ struct BufferAccessRegion {
   ColorBuffer backBuffer;
   ColorBuffer* frontColorBuffer;
   ColorBuffer* backColorBuffer;   // null on a single-buffered visual
+  DepthBuffer depthBuffer;
   StencilBuffer stencilBuffer;
   AccumBuffer accumBuffer;
 };

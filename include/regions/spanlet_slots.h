@@ -1,4 +1,7 @@
 #pragma once
 #include "context_types.h"
+#include "spanlet_record.h"
 
-struct SpanletSlotsRegion {};
+struct SpanletSlotsRegion {
+  SpanletProc firstSpanlet;   // head of the chain the fast-path picker builds
+};

@@ -1,0 +1,245 @@
+// The routine of the specialised RGBA triangle fills, instantiated per key by
+// the rgba_triangle_fills_*.cpp files. A member sets up exactly the planes of
+// its key, walks the scanlines from the long edge and hands every span, in
+// chunks of up to 32 pixels, to the spanlet chain at firstSpanlet; it reads
+// and writes no pixel itself.
+#pragma once
+#include "buffer_access_bracket.h"
+#include "buffer_cursor.h"
+#include "plane_setup.h"
+#include "rgba_triangle_fill.h"
+#include "gl/spanlets/spanlet_tables.h"
+#include "triangle_setup.h"
+#include "vertex_record.h"
+
+namespace rgba_fill {
+
+// A colour in the units of the draw buffer's channels: red, green, blue, alpha.
+struct ChannelColor {
+  float c[4];
+};
+
+inline ChannelColor channelColorOf(const RenderingContext* ctx, const GLfloat* color) {
+  return {{color[0] * ctx->colorScale[ConstRed], color[1] * ctx->colorScale[ConstGreen],
+           color[2] * ctx->colorScale[ConstBlue], color[3] * ctx->colorScale[ConstAlpha]}};
+}
+
+inline const GLfloat* flatColorOf(const RenderingContext* ctx, const FillTriangle& tri) {
+  const VertexRecord* provoking = ctx->provokingVertex;
+  return provoking && provoking->colorPtr ? provoking->colorPtr : tri.first->colorPtr;
+}
+
+// The flat colour packed in the draw buffer's layout, each channel held to
+// its range.
+inline uint32_t packFlatPixel(const ColorBuffer* buffer, const Interpolant16* color) {
+  uint32_t pixel = 0;
+  for (int i = 0; i < 3; ++i) {
+    int32_t v = static_cast<int32_t>(color[i].value) >> 16;
+    uint32_t channel = v < 0 ? 0u : static_cast<uint32_t>(v);
+    if (channel > buffer->channelMaxInt[i]) channel = buffer->channelMaxInt[i];
+    pixel |= channel << buffer->channelShift[i];
+  }
+  return pixel;
+}
+
+inline void describeLevelZero(SpanletRecord& rec, const RenderingContext* ctx) {
+  const TextureObject* texture = ctx->currentTexture[0];
+  const TextureLevel* level = texture && texture->levels ? texture->levels[0] : nullptr;
+  if (!level) {
+    rec.texBase = nullptr;
+    rec.texWidth = rec.texWidthLog2 = rec.texHeight = rec.texHeightLog2 = 0;
+    return;
+  }
+  rec.texBase = level->texels;
+  rec.texWidth = level->levelSize[0];
+  rec.texWidthLog2 = level->log2Width;
+  rec.texHeight = level->levelSize[1];
+  rec.texHeightLog2 = level->log2Height;
+}
+
+// s and t of unit 0 divided by q, so that a vertex with q other than 1 is
+// textured where it points; the reciprocal of a q of 0 counts as 0.
+struct TexturePoint {
+  float s, t;
+};
+
+inline TexturePoint affineTexturePoint(const VertexRecord* v) {
+  float s = v->texCoords[0][0], t = v->texCoords[0][1], q = v->texCoords[0][3];
+  if (q == 1.0f) return {s, t};
+  if (q == 0.0f) return {0.0f, 0.0f};
+  return {s / q, t / q};
+}
+
+template <uint32_t Key>
+struct Planes {
+  static constexpr bool kDither = (Key & FillKeyDither) != 0;
+  static constexpr bool kSmooth = (Key & FillKeySmooth) != 0;
+  static constexpr bool kTexture = (Key & FillKeyTexture) != 0;
+  static constexpr bool kPerspective = kTexture && (Key & FillKeyPerspective) != 0;
+  static constexpr bool kAffine = kTexture && !kPerspective;
+  static constexpr bool kDepth = (Key & FillKeyDepth) != 0;
+  static constexpr bool kStencil = (Key & FillKeyStencil) != 0;
+  static constexpr bool kAlpha = (Key & FillKeyAlpha) != 0;
+  static constexpr bool kInterpolates = kSmooth || kTexture || kDepth;
+  static constexpr int kChannels = kAlpha ? 4 : 3;
+  static constexpr double kColorBias = kDither ? 0.03125 : 0.5;
+
+  static void forEachCursor(SpanletRecord& rec, auto&& op) {
+    op(rec.destPtr);
+    if constexpr (kStencil) op(rec.stencilPtr);
+    if constexpr (kDepth) op(rec.depthPtr);
+  }
+
+  // The planes stepped along spans and scanlines; flat colours stay put.
+  static void forEachSteppedPlane(SpanletRecord& rec, auto&& op) {
+    if constexpr (kDepth) op(rec.spanZ);
+    if constexpr (kSmooth)
+      for (int i = 0; i < kChannels; ++i) op(rec.colorIter[i]);
+    if constexpr (kAffine) {
+      op(rec.texS);
+      op(rec.texT);
+    }
+    if constexpr (kPerspective) {
+      op(rec.texSQ);
+      op(rec.texTQ);
+      op(rec.texQ);
+    }
+  }
+};
+
+template <uint32_t Key>
+void setUpPlanes(SpanletRecord& rec, RenderingContext* ctx, const FillTriangle& tri) {
+  using P = Planes<Key>;
+  const ColorBuffer* colorBuffer = ctx->drawColorBuffer;
+  setUpCursor(rec.destPtr, colorBuffer->header.description, tri.yTop, tri.longEdge);
+  if constexpr (P::kStencil) setUpCursor(rec.stencilPtr, ctx->stencilBuffer.header.description, tri.yTop, tri.longEdge);
+  if constexpr (P::kDepth) setUpCursor(rec.depthPtr, ctx->depthBuffer.header.description, tri.yTop, tri.longEdge);
+
+  if constexpr (!P::kSmooth) {
+    ChannelColor flat = channelColorOf(ctx, flatColorOf(ctx, tri));
+    for (int i = 0; i < P::kChannels; ++i)
+      rec.colorIter[i].value = toFixed16(static_cast<double>(flat.c[i]) + P::kColorBias);
+    if constexpr (!P::kDither) rec.flatPixel = packFlatPixel(colorBuffer, rec.colorIter);
+  }
+  if constexpr (P::kInterpolates) {
+    PlaneTerms terms = planeTermsOf(tri);
+    if constexpr (P::kDepth) {
+      float scale = ctx->depthScale;
+      setUpDepthPlane(rec.spanZ, terms, tri.top->winCoords[2] * scale, tri.mid->winCoords[2] * scale,
+                      tri.bottom->winCoords[2] * scale);
+    }
+    if constexpr (P::kSmooth) {
+      ChannelColor top = channelColorOf(ctx, tri.top->colorPtr);
+      ChannelColor mid = channelColorOf(ctx, tri.mid->colorPtr);
+      ChannelColor bottom = channelColorOf(ctx, tri.bottom->colorPtr);
+      for (int i = 0; i < P::kChannels; ++i)
+        setUpFixed16Plane(rec.colorIter[i], terms, top.c[i], mid.c[i], bottom.c[i], P::kColorBias);
+    }
+    if constexpr (P::kTexture) describeLevelZero(rec, ctx);
+    if constexpr (P::kAffine) {
+      TexturePoint top = affineTexturePoint(tri.top);
+      TexturePoint mid = affineTexturePoint(tri.mid);
+      TexturePoint bottom = affineTexturePoint(tri.bottom);
+      setUpFixed16Plane(rec.texS, terms, top.s, mid.s, bottom.s, 0.0);
+      setUpFixed16Plane(rec.texT, terms, top.t, mid.t, bottom.t, 0.0);
+    }
+    if constexpr (P::kPerspective) {
+      const VertexRecord* v[3] = {tri.top, tri.mid, tri.bottom};
+      float s[3], t[3], q[3];
+      for (int i = 0; i < 3; ++i) {
+        s[i] = v[i]->texCoords[0][0] * v[i]->invW;
+        t[i] = v[i]->texCoords[0][1] * v[i]->invW;
+        q[i] = v[i]->texCoords[0][3] * v[i]->invW;
+      }
+      setUpFloatPlane(rec.texSQ, terms, s[0], s[1], s[2]);
+      setUpFloatPlane(rec.texTQ, terms, t[0], t[1], t[2]);
+      setUpFloatPlane(rec.texQ, terms, q[0], q[1], q[2]);
+    }
+  }
+
+  bool rightToLeft = tri.pixelStep < 0;
+  P::forEachCursor(rec, [rightToLeft](PixelCursor& c) { finishCursor(c, rightToLeft); });
+  P::forEachSteppedPlane(rec, [rightToLeft](auto& p) { finishPlane(p, rightToLeft); });
+  if constexpr (P::kDither)
+    rec.ditherTable = rightToLeft ? DitherMatrix4x4Swapped.data() : DitherMatrix4x4.data();
+  rec.pixelStep = tri.pixelStep;
+  rec.spanContext = ctx;
+}
+
+// Scanlines of the top half, then of the bottom half; every span starts at
+// the long edge. Columns are negated for right-to-left spans.
+template <uint32_t Key>
+void walkSpans(SpanletRecord& rec, const FillTriangle& tri, SpanletProc firstSpanlet) {
+  using P = Planes<Key>;
+  FillEdge longEdge = tri.longEdge, shortEdge = tri.upperEdge, lowerEdge = tri.lowerEdge;
+  if (tri.pixelStep < 0) {
+    longEdge.negate();
+    shortEdge.negate();
+    lowerEdge.negate();
+  }
+  int32_t y = tri.yTop;
+  int32_t halfEnd = tri.yMid;
+  for (;;) {
+    for (; y < halfEnd; ++y) {
+      rec.spanY = y;
+      rec.spanX = longEdge.x;
+      P::forEachCursor(rec, [](PixelCursor& c) { startSpan(c); });
+      P::forEachSteppedPlane(rec, [](auto& p) { startSpan(p); });
+      if constexpr (P::kDither) rec.ditherPtr = ditherEntry(rec.ditherTable, rec.spanX, y);
+      for (int32_t n = shortEdge.x - longEdge.x; n > 0;) {
+        firstSpanlet(n >= 32 ? 0xffffffffu : LeftMaskTable[n], &rec);
+        n -= 32;
+        if (n <= 0) break;
+        rec.spanX += 32;
+        P::forEachCursor(rec, [](PixelCursor& c) { nextChunk(c); });
+        P::forEachSteppedPlane(rec, [](auto& p) { nextChunk(p); });
+        if constexpr (P::kDither) rec.ditherPtr = ditherEntry(rec.ditherTable, rec.spanX, y);
+      }
+      uint32_t carry = longEdge.advance();
+      P::forEachCursor(rec, [carry](PixelCursor& c) { nextRow(c, carry); });
+      P::forEachSteppedPlane(rec, [carry](auto& p) { nextRow(p, carry); });
+      shortEdge.advance();
+    }
+    if (halfEnd == tri.endY) return;
+    shortEdge = lowerEdge;
+    y = tri.yMid;
+    halfEnd = tri.endY;
+  }
+}
+
+template <uint32_t Key>
+void drawTriangle(RenderingContext* ctx, const FillTriangle& tri) {
+  if (openBufferAccess(ctx)) {
+    if (SpanletProc firstSpanlet = ctx->firstSpanlet) {
+      SpanletRecord rec;
+      setUpPlanes<Key>(rec, ctx, tri);
+      walkSpans<Key>(rec, tri, firstSpanlet);
+    }
+  }
+  closeBufferAccess(ctx);
+}
+
+}  // namespace rgba_fill
+
+template <uint32_t Key>
+void __glFillTriangleRgba(RenderingContext* ctx, VertexRecord* a, VertexRecord* b, VertexRecord* c) {
+  __glFillTriangleThrough(ctx, a, b, c, &rgba_fill::drawTriangle<Key>);
+}
+
+#define INSTANTIATE_RGBA_TRIANGLE_FILL(key) \
+  template void __glFillTriangleRgba<key>(RenderingContext*, VertexRecord*, VertexRecord*, VertexRecord*);
+
+// The twelve members of one group of sixteen keys (low digits 8 to B have none).
+#define INSTANTIATE_RGBA_TRIANGLE_FILL_GROUP(group)                                                     \
+  INSTANTIATE_RGBA_TRIANGLE_FILL(group + 0x0)                                                          \
+  INSTANTIATE_RGBA_TRIANGLE_FILL(group + 0x1)                                                          \
+  INSTANTIATE_RGBA_TRIANGLE_FILL(group + 0x2)                                                          \
+  INSTANTIATE_RGBA_TRIANGLE_FILL(group + 0x3)                                                          \
+  INSTANTIATE_RGBA_TRIANGLE_FILL(group + 0x4)                                                          \
+  INSTANTIATE_RGBA_TRIANGLE_FILL(group + 0x5)                                                          \
+  INSTANTIATE_RGBA_TRIANGLE_FILL(group + 0x6)                                                          \
+  INSTANTIATE_RGBA_TRIANGLE_FILL(group + 0x7)                                                          \
+  INSTANTIATE_RGBA_TRIANGLE_FILL(group + 0xC)                                                          \
+  INSTANTIATE_RGBA_TRIANGLE_FILL(group + 0xD)                                                          \
+  INSTANTIATE_RGBA_TRIANGLE_FILL(group + 0xE)                                                          \
+  INSTANTIATE_RGBA_TRIANGLE_FILL(group + 0xF)

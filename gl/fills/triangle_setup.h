@@ -1,0 +1,88 @@
+// Scan conversion shared by the specialised triangle fills: the snapped and
+// sorted vertices, the area and the span direction, and the edge walkers.
+//
+// The fills never edit the vertices: they read window x and y with the
+// half-pixel shift applied and snapped into their own words, so a vertex is
+// unchanged during and after the call, also when one record is passed twice.
+#pragma once
+#include <cstdint>
+
+struct RenderingContext;
+struct VertexRecord;
+
+// One edge on the current scanline: whole column, 31-bit fraction, and two
+// column steps chosen by the carry of the fraction.
+struct FillEdge {
+  int32_t x;
+  uint32_t frac;
+  int32_t step[2];   // [0] without carry, [1] with it
+  uint32_t fracStep;
+
+  // Moves the edge down one scanline; returns the carry that chose the step.
+  uint32_t advance() {
+    uint32_t sum = frac + fracStep;
+    uint32_t carry = sum >> 31;
+    frac = sum & 0x7fffffffu;
+    x += step[carry];
+    return carry;
+  }
+  void negate() {
+    x = -x;
+    step[0] = -step[0];
+    step[1] = -step[1];
+  }
+};
+
+// Edge of slope `slope` (x per unit of y) at x on its first sampled row.
+FillEdge __glSetUpFillEdge(float x, float slope);
+
+struct FillTriangle {
+  const VertexRecord* first;   // the vertex passed first
+  const VertexRecord* top;     // sorted by window y
+  const VertexRecord* mid;
+  const VertexRecord* bottom;
+  float topX, topY;            // shifted by half a pixel and snapped
+  float dxL, dyL;              // long edge, top to bottom
+  float dx1, dy1;              // upper short edge, top to middle
+  float area;                  // dx1 * dyL - dy1 * dxL
+  float longSlope;
+  int32_t pixelStep;           // +1 spans left to right, -1 right to left
+  int32_t yTop, yMid, endY;    // first scanline, first of the bottom half, one past the last
+  float dyTop;                 // top vertex to the centre of the first scanline
+  // On their first sampled rows; right to left each x is one column less, so
+  // that a span starts at its rightmost pixel.
+  FillEdge longEdge, upperEdge, lowerEdge;
+};
+
+enum class FillSetUp { Draw, Empty, OutOfRange };
+
+// Snap, sort, area, direction and edges. Empty: the area is zero. OutOfRange:
+// a shifted window x or y lies outside [4096, 8192), where the snap and the
+// fraction tricks hold; nothing else is set then.
+FillSetUp __glSetUpFillTriangle(FillTriangle* tri, const VertexRecord* a, const VertexRecord* b,
+                                const VertexRecord* c);
+
+// Draws one triangle whose set-up succeeded.
+using FillTriangleBody = void (*)(RenderingContext* ctx, const FillTriangle& tri);
+
+// A triangle with window coordinates outside the range of the fill tricks:
+// clipped to the range, fanned into triangles and drawn through `body`;
+// coordinates that are not finite draw nothing.
+void __glFillTriangleOutOfRange(RenderingContext* ctx, const VertexRecord* a, const VertexRecord* b,
+                                const VertexRecord* c, FillTriangleBody body);
+
+// The whole fill of one triangle through `body`.
+inline void __glFillTriangleThrough(RenderingContext* ctx, const VertexRecord* a, const VertexRecord* b,
+                                    const VertexRecord* c, FillTriangleBody body) {
+  FillTriangle tri;
+  switch (__glSetUpFillTriangle(&tri, a, b, c)) {
+    case FillSetUp::Draw:
+      body(ctx, tri);
+      return;
+    case FillSetUp::Empty:
+      return;
+    case FillSetUp::OutOfRange:
+      __glFillTriangleOutOfRange(ctx, a, b, c, body);
+      return;
+  }
+}
