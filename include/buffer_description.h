@@ -11,7 +11,9 @@ struct DrawableBuffers;
 // plain memory, 0 failure.
 using BufferUpdateProc = int (*)(BufferDescription* buffer, DrawableBuffers* drawable, int32_t width,
                                  int32_t height);
-using BufferLockProc = void (*)(BufferDescription* buffer, DrawableBuffers* drawable);
+// A lock reports whether the buffer's memory could be had (non-zero) or not.
+using BufferLockProc = int (*)(BufferDescription* buffer, DrawableBuffers* drawable);
+using BufferUnlockProc = void (*)(BufferDescription* buffer, DrawableBuffers* drawable);
 using BufferFillProc = void (*)(BufferDescription* buffer, DrawableBuffers* drawable, int32_t x,
                                 int32_t y, int32_t width, int32_t height, uint32_t value);
 using BufferFreeProc = void (*)(BufferDescription* buffer, DrawableBuffers* drawable);
@@ -33,9 +35,10 @@ struct BufferDescription {
   void* surface;            // the surface or section record of the buffer's kind
   void* clipList;
   BufferLockProc lockProc;
-  BufferLockProc unlockProc;
+  BufferUnlockProc unlockProc;
   BufferUpdateProc updateProc;
   BufferFillProc fillProc;
+  uint8_t fillIgnoresValue;   // the fill paints a fixed colour, not the value it is given
   BufferFreeProc freeProc;
   BufferUpdateProc fallbackUpdateProc;
   BufferOwnerStorage ownerStorage;

@@ -5,6 +5,7 @@
 #include "drawables.h"
 #include "memory_drawables.h"
 #include "gl/geometry/core_geometry_procs.h"
+#include "gl/raster/frame_buffers.h"
 #include "gl/state/validation.h"
 #include "wgl_process.h"
 
@@ -17,6 +18,7 @@ WEAK void __wglInitFlipState(RenderingContext*) {}
 WEAK void __wglInitContextBuffers(RenderingContext* ctx) {
   __glGetCurrentContext()->beginState = 2;
   ctx->dirtyBits |= 0x7FF;
+  __glInitContextBufferObjects(ctx);
 }
 
 namespace {
@@ -57,13 +59,16 @@ WEAK BOOL __wglInitWindowBuffers(WglDrawableRecord* drawable) {
   DrawableBuffers& b = drawable->buffers;
   const VisualConfig& v = *b.visualCopy;
   b.alignX = b.alignY = 1;
-  b.refreshClipList = __wglEmptyClipListRefresh;
+  b.refreshClipList = __wglWholeDrawableClipList;
   drawable->swapProc = nullptr;
   __wglInitMemoryBuffer(&b.front, v.visualFlags.colorIndex ? v.indexBits : v.colorBits);
   if (v.visualFlags.doubleBuffer) __wglInitMemoryBuffer(&b.back, v.colorBits);
   if (v.visualFlags.hasAccum)
     __wglInitMemoryBuffer(&b.accum, v.accumRedBits + v.accumGreenBits + v.accumBlueBits + v.accumAlphaBits);
-  if (v.visualFlags.hasDepth) __wglInitMemoryBuffer(&b.depth, v.depthBits);
+  if (v.visualFlags.hasDepth) {
+    __wglInitMemoryBuffer(&b.depth, v.depthBits);
+    __wglUseDepthElementSize(&b.depth);
+  }
   if (v.visualFlags.hasStencil) __wglInitMemoryBuffer(&b.stencil, v.stencilBits);
   return TRUE;
 }
