@@ -1,6 +1,6 @@
 // Buffer access: the drawable lock, then the lock procedures of the buffer
 // descriptions (front, back, depth, stencil, accumulation), then the board's
-// access counter; the end undoes what its begin did. A description that
+// access counter; the end undoes what its begin recorded. A description that
 // cannot be locked makes the begin give back what it took and report it.
 #include "frame_buffers.h"
 #include "wgl_process.h"
@@ -78,10 +78,12 @@ int beginAccess(RenderingContext* ctx, uint32_t mask) {
   return 1;
 }
 
+// The board's counter and check close as they opened; the locks are given
+// back by the record, so that nested brackets each release their own.
 void endAccess(RenderingContext* ctx) {
-  BufferAccessRecord record = popRecord(ctx);
-  if (ctx->hardwareAccessOpen == 1 && ctx->endHardwareAccess) ctx->endHardwareAccess(ctx);
-  if (ctx->boardEndAccess && ctx->boardEndAccess(ctx)) return;
+  const BufferAccessRecord record = popRecord(ctx);
+  if (record.hardwareBegun && ctx->endHardwareAccess) ctx->endHardwareAccess(ctx);
+  if (ctx->boardEndAccess) ctx->boardEndAccess(ctx);
   unlockRecorded(ctx, record.lockedBuffers);
   if (record.drawableLocked) ctx->drawable->unlockProc(ctx->drawable);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 #include "context_hooks.h"
 #include "context_stand_in.h"
+#include "gl/geometry/viewport.h"
 #include "gl/raster/frame_buffers.h"
 #include "wgl_process.h"
 
@@ -99,6 +100,10 @@ class RasterHarness {
     ctx->clipBox[1] = ctx->windowOffsetY;
     ctx->clipBox[2] = ctx->windowOffsetX + width;
     ctx->clipBox[3] = ctx->windowOffsetY + height;
+    ctx->depthRangeNear = 0.0;
+    ctx->depthRangeFar = 1.0;
+    ctx->depthScale = float(ctx->depthBuffer.maxValue);
+    __glApplyDepthRange(ctx);
     ctx->beginState = 0;
     ctx->dirtyBits = 0;
     calls.clear();
