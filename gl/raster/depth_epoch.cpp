@@ -61,8 +61,8 @@ bool __glDepthClearAtFarEnd(const RenderingContext* ctx) {
 // user's function at every call.
 void __glFlipDepthEpoch(DepthBuffer* b) {
   RenderingContext* ctx = b->header.context;
-  if (!ctx) return;
   DepthClearState* s = b->clearState;
+  if (!ctx || !s) return;
   const GLenum f = ctx->depthFunc;
   bool phaseChanged = false;
   if (s->epochStep == kCountDown && s->epoch == 0xFF000000u) {
@@ -103,10 +103,11 @@ uint32_t __glDepthClearValue(DepthBuffer* b) {
 
 void __glChooseDepthFragmentTest(RenderingContext* ctx, DepthBuffer* b, int32_t index) {
   DrawableLockScope lock(ctx);
-  DepthClearState* s = b->clearState;
-  s->fastClearAllowed = 0;
-  if (s->epochStep != 0)
-    s->fastClearAllowed = __glDepthClearAtFarEnd(ctx) && __glDepthDirectionAgrees(s, b->testFunc) ? 1 : 0;
+  if (DepthClearState* s = b->clearState) {
+    s->fastClearAllowed = 0;
+    if (s->epochStep != 0)
+      s->fastClearAllowed = __glDepthClearAtFarEnd(ctx) && __glDepthDirectionAgrees(s, b->testFunc) ? 1 : 0;
+  }
   b->testProc = DepthFragmentTestPicks[size_t(index)];
 }
 
@@ -119,7 +120,7 @@ int __glChooseDepthTestProc(RenderingContext* ctx) {
   }
   const BufferDescription* d = b->header.description;
   const int32_t bits = d ? d->bitsPerElement : ctx->visualConfig.depthBits;
-  const int32_t index = int32_t(b->testFunc - GL_NEVER) + (ctx->depthWriteMask ? 0 : 8) + (bits > 16 ? 16 : 0);
+  const int32_t index = int32_t((b->testFunc - GL_NEVER) & 7) + (ctx->depthWriteMask ? 0 : 8) + (bits > 16 ? 16 : 0);
   if (ctx->visualConfig.visualFlags.hasDepth && b->pickTestProc) b->pickTestProc(ctx, b, index);
   ctx->depthCompareProc = DepthComparePicks[size_t(index)];
   return index;
