@@ -67,25 +67,28 @@ int compareNever(uint32_t, void*) { return 0; }
 int compareAlways(uint32_t, void*) { return 1; }
 
 // Index: (function − GL_NEVER) + 8 without depth writes + 16 for elements of
-// more than 16 bits.
+// more than 16 bits. NEVER, and ALWAYS without writes, share one member.
 template <int I>
-constexpr DepthFragmentProc fragmentMember() {
+struct PickKey {
   using Word = std::conditional_t<(I & 16) != 0, uint32_t, uint16_t>;
-  constexpr int func = I & 7;
-  constexpr bool write = (I & 8) == 0;
-  if constexpr (func == 0) return testNever;
-  else if constexpr (func == 7 && !write) return testAlways;
-  else return testFragment<Word, write, func>;
+  static constexpr int func = I & 7;
+  static constexpr bool write = (I & 8) == 0;
+  static constexpr bool never = func == 0;
+  static constexpr bool always = func == 7 && !write;
+};
+
+template <int I, class K = PickKey<I>>
+constexpr DepthFragmentProc fragmentMember() {
+  if constexpr (K::never) return testNever;
+  else if constexpr (K::always) return testAlways;
+  else return testFragment<typename K::Word, K::write, K::func>;
 }
 
-template <int I>
+template <int I, class K = PickKey<I>>
 constexpr DepthCompareProc compareMember() {
-  using Word = std::conditional_t<(I & 16) != 0, uint32_t, uint16_t>;
-  constexpr int func = I & 7;
-  constexpr bool write = (I & 8) == 0;
-  if constexpr (func == 0) return compareNever;
-  else if constexpr (func == 7 && !write) return compareAlways;
-  else return compareAt<Word, write, func>;
+  if constexpr (K::never) return compareNever;
+  else if constexpr (K::always) return compareAlways;
+  else return compareAt<typename K::Word, K::write, K::func>;
 }
 
 template <size_t... I>

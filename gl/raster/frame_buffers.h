@@ -3,6 +3,7 @@
 // and the clear fills.
 #pragma once
 #include <array>
+#include "context_hooks.h"
 #include "rendering_context.h"
 
 // Shared constants: DitherLevels4x4 (levels of the ordered dither, indexed
@@ -13,15 +14,12 @@ extern const int8_t DitherLevels4x4[16];
 extern const float DitherOffsets4x4[16];
 extern const uint32_t ByteHeadMasks[4];
 
-// Buffer objects and the drawable.
+// Buffer objects and the drawable (binding, resize and release are the
+// context hooks of the window-system layer).
 void __glInitBufferObject(BufferHeader* buffer);
 void __glAttachBuffer(BufferHeader* buffer, BufferDescription* description, RenderingContext* ctx);
 void __glDetachBuffer(BufferHeader* buffer, RenderingContext* ctx);
 void __glInitContextBufferObjects(RenderingContext* ctx);
-void __glBindDrawable(RenderingContext* ctx);
-void __glUnbindDrawable(RenderingContext* ctx);
-int __glResizeAncillaryBuffers(RenderingContext* ctx);
-void __glFreeAncillaryBuffers(RenderingContext* ctx);
 void __glReleaseDrawableBuffers(DrawableBuffers* drawable);
 
 // Buffer access. The begin procedures return 0 when a buffer could not be

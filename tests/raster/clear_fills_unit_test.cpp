@@ -6,15 +6,6 @@
 using namespace raster_test;
 
 namespace {
-VisualSpec colorSpec(int format) {
-  VisualSpec s;
-  s.layout = layoutOf(format);
-  s.depthBits = 0;
-  s.stencilBits = 0;
-  s.accum = false;
-  return s;
-}
-
 using Fill = void (*)(RenderingContext*, uint8_t*, int32_t, int32_t, int32_t, uint32_t);
 
 // Every element of the rectangle holds the value and every other byte of the
@@ -90,7 +81,7 @@ TEST(ColorClearFills, PlainFillsPackTheClearColourWithinTheRectangle) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.format);
-    RasterHarness h(colorSpec(k.format), 9, 5);
+    RasterHarness h(colorOnlySpec(k.format), 9, 5);
     ColorBuffer* b = h.ctx->backColorBuffer;
     std::memcpy(h.ctx->clearColor, k.color, sizeof k.color);
     h.ctx->rasterModeFlags = RasterRgba;
@@ -109,7 +100,7 @@ TEST(ColorClearFills, DitheredFillsGiveEachPixelItsEntryWhateverTheRowAlignment)
   for (int format : {2, 5}) {
     for (int x0 = 0; x0 < 9; ++x0) {
       SCOPED_TRACE(testing::Message() << "format " << format << " from column " << x0);
-      RasterHarness h(colorSpec(format), 29, 6);
+      RasterHarness h(colorOnlySpec(format), 29, 6);
       ColorBuffer* b = h.ctx->backColorBuffer;
       h.ctx->clearColor[0] = 0.3f, h.ctx->clearColor[1] = 0.55f, h.ctx->clearColor[2] = 0.8f;
       h.ctx->rasterModeFlags = RasterRgba | RasterDither;
@@ -126,7 +117,7 @@ TEST(ColorClearFills, DitheredFillsGiveEachPixelItsEntryWhateverTheRowAlignment)
 }
 
 TEST(ColorClearFills, AMaskedClearStoresThroughTheWriteMask) {
-  RasterHarness h(colorSpec(5), 4, 2);
+  RasterHarness h(colorOnlySpec(5), 4, 2);
   ColorBuffer* b = h.ctx->backColorBuffer;
   h.ctx->colorWriteMask[1] = 0;
   for (float& c : h.ctx->clearColor) c = 1.0f;
@@ -144,7 +135,7 @@ TEST(ColorClearFills, AMaskedClearStoresThroughTheWriteMask) {
 // others over the clip box. Both inside the drawable lock, the description's
 // lock and the board's access counter.
 TEST(ColorClear, FrontRectanglesAreClippedToTheClipBox) {
-  RasterHarness h(colorSpec(10), 12, 6);
+  RasterHarness h(colorOnlySpec(10), 12, 6);
   h.setClipRects({{0, 0, 4, 6}, {6, 0, 12, 3}});
   static std::vector<std::string>* calls = &h.calls;
   h.ctx->beginHardwareAccess = [](RenderingContext*) { calls->push_back("hardware begin"); };
@@ -169,7 +160,7 @@ TEST(ColorClear, FrontRectanglesAreClippedToTheClipBox) {
 }
 
 TEST(ColorClear, AFailedDescriptionLockClearsNothing) {
-  RasterHarness h(colorSpec(10), 4, 4);
+  RasterHarness h(colorOnlySpec(10), 4, 4);
   h.failingLocks = {"back"};
   for (float& c : h.ctx->clearColor) c = 1.0f;
   h.ctx->rasterModeFlags = RasterRgba;
@@ -184,7 +175,7 @@ TEST(ColorClear, AFailedDescriptionLockClearsNothing) {
 // the front buffer in drawable coordinates, the back buffer in buffer
 // coordinates, whichever buffer drawing goes to.
 TEST(ColorClear, TheDeviceFillTakesTheCoordinatesOfTheBufferItClears) {
-  RasterHarness h(colorSpec(5), 20, 10);
+  RasterHarness h(colorOnlySpec(5), 20, 10);
   DrawableBuffers* d = h.drawable();
   d->front.fillProc = d->back.fillProc = recordFill;
   h.ctx->drawableOriginX = 3, h.ctx->drawableOriginY = 2;
@@ -219,7 +210,7 @@ TEST(ColorClear, TheDeviceFillTakesTheCoordinatesOfTheBufferItClears) {
 }
 
 TEST(AccumClear, TheClearValueIsTruncatedIntoEveryElementOfTheClipBox) {
-  VisualSpec spec = colorSpec(5);
+  VisualSpec spec = colorOnlySpec(5);
   spec.accum = true;
   RasterHarness h(spec, 6, 3);
   AccumBuffer* a = &h.ctx->accumBuffer;

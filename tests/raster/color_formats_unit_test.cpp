@@ -8,14 +8,6 @@ using namespace raster_test;
 namespace {
 constexpr int kFormats[] = {2, 4, 5, 6, 7, 10, 13};
 
-VisualSpec colorOnly(int format) {
-  VisualSpec s;
-  s.layout = layoutOf(format);
-  s.depthBits = 0;
-  s.stencilBits = 0;
-  s.accum = false;
-  return s;
-}
 
 struct Channels {
   uint32_t v[4];
@@ -46,7 +38,7 @@ std::vector<float> fetched(RasterHarness& h, ColorBuffer* b, int x, int y) {
 TEST(ColorFormats, EachLayoutClassifiesAndRoundTripsItsChannels) {
   for (int format : kFormats) {
     SCOPED_TRACE(format);
-    RasterHarness h(colorOnly(format));
+    RasterHarness h(colorOnlySpec(format));
     ColorBuffer* b = h.ctx->backColorBuffer;
     EXPECT_EQ(b->pixelFormat, format);
     h.ctx->rasterModeFlags = RasterRgba;
@@ -77,7 +69,7 @@ TEST(ColorFormats, DitheredStoresRoundUpWhereTheMatrixLevelIsHighEnough) {
   };
   const Case cases[] = {{0.5f, 8}, {0.25f, 12}, {0.96875f, 0}};
   for (int format : {2, 4, 5, 6}) {
-    RasterHarness h(colorOnly(format));
+    RasterHarness h(colorOnlySpec(format));
     ColorBuffer* b = h.ctx->backColorBuffer;
     h.ctx->rasterModeFlags = RasterRgba | RasterDither;
     h.validateColor(b);
@@ -123,7 +115,7 @@ TEST(ColorFormats, LogicOperationsAndWriteMasksCombineWithTheDestination) {
       for (const Op& op : ops) {
         SCOPED_TRACE(testing::Message() << "format " << format << " op 0x" << std::hex << op.op << " mask "
                                         << int(mask[0]) << int(mask[1]) << int(mask[2]) << int(mask[3]));
-        RasterHarness h(colorOnly(format));
+        RasterHarness h(colorOnlySpec(format));
         ColorBuffer* b = h.ctx->backColorBuffer;
         std::memcpy(h.ctx->colorWriteMask, mask, 4);
         h.ctx->logicOp = op.op;
@@ -148,7 +140,7 @@ TEST(ColorFormats, LogicOperationsAndWriteMasksCombineWithTheDestination) {
 }
 
 TEST(ColorFormats, WithDrawBufferNoneAStoreWritesTheDestinationBack) {
-  RasterHarness h(colorOnly(5));
+  RasterHarness h(colorOnlySpec(5));
   ColorBuffer* b = h.ctx->backColorBuffer;
   h.ctx->drawBuffer = GL_NONE;
   h.ctx->rasterModeFlags = RasterRgba;
@@ -161,7 +153,7 @@ TEST(ColorFormats, WithDrawBufferNoneAStoreWritesTheDestinationBack) {
 }
 
 TEST(ColorFormats, ThreeBytePixelsLeaveTheRowPaddingUntouched) {
-  RasterHarness h(colorOnly(7), 5, 4);
+  RasterHarness h(colorOnlySpec(7), 5, 4);
   BufferDescription& back = h.drawable()->back;
   back.pitchElements = 5;
   back.pitchBytes = 16;   // (3 × 5 + 3) AND NOT 3
@@ -197,7 +189,7 @@ TEST(ColorFormats, ThreeBytePixelsLeaveTheRowPaddingUntouched) {
 }
 
 TEST(ColorFormats, FrontBufferPixelsOutsideTheClipRectanglesAreNeitherWrittenNorRead) {
-  RasterHarness h(colorOnly(10));
+  RasterHarness h(colorOnlySpec(10));
   h.setClipRects({{2, 0, 4, 8}});
   ColorBuffer* b = h.ctx->frontColorBuffer;
   h.ctx->drawBuffer = GL_FRONT;
@@ -221,7 +213,7 @@ TEST(ColorFormats, FrontBufferPixelsOutsideTheClipRectanglesAreNeitherWrittenNor
 // (ties to even); the fragment store truncates channel + (2L + 1) / 32. At
 // level 0 the channel 0.96875 is a tie for the one and exact for the other.
 TEST(ColorFormats, TheTwoDitherRoundingsDifferAtTies) {
-  RasterHarness h(colorOnly(5));
+  RasterHarness h(colorOnlySpec(5));
   ColorBuffer* b = h.ctx->backColorBuffer;
   h.ctx->rasterModeFlags = RasterRgba | RasterDither;
   h.validateColor(b);
@@ -243,7 +235,7 @@ TEST(ColorFormats, TheTwoDitherRoundingsDifferAtTies) {
 }
 
 TEST(ColorFormats, AMaskedSpanStoresOnlyCoveredPixels) {
-  RasterHarness h(colorOnly(10), 40, 2);
+  RasterHarness h(colorOnlySpec(10), 40, 2);
   ColorBuffer* b = h.ctx->backColorBuffer;
   h.ctx->rasterModeFlags = RasterRgba;
   h.validateColor(b);

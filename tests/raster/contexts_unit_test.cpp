@@ -181,6 +181,45 @@ TEST_F(ContextClears, ThreeHundredFastClearsOfATwentyFourBitBuffer) {
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// A clear marks validation pending (a depth clear may flip the function); a
+// refused one changes nothing, and inside glBegin/glEnd the state stays 1.
+TEST_F(ContextClears, AClearMarksValidationPendingAndARefusedOneDoesNot) {
+  RenderingContext* ctx = onMemoryDc(4, 4, nullptr);
+  glClear(GL_COLOR_BUFFER_BIT);
+  EXPECT_EQ(ctx->beginState, 2);
+  EXPECT_TRUE(ctx->dirtyBits & DirtyGeneral);
+  glClear(0x1);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_VALUE));
+  EXPECT_EQ(ctx->beginState, 0);
+  EXPECT_EQ(ctx->dirtyBits, 0u);
+  glBegin(GL_POINTS);
+  glClear(GL_COLOR_BUFFER_BIT);
+  EXPECT_EQ(ctx->beginState, 1);
+  glEnd();
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_OPERATION));
+  GLuint names[4];
+  glSelectBuffer(4, names);
+  glRenderMode(GL_SELECT);
+  glClear(GL_COLOR_BUFFER_BIT);
+  EXPECT_EQ(ctx->beginState, 2);
+  glRenderMode(GL_RENDER);
+}
+
+// Every viewport and scissor change follows the drawable's geometry and so
+// makes the next depth clear full.
+TEST_F(ContextClears, ViewportAndScissorChangesMakeTheNextDepthClearFull) {
+  RenderingContext* ctx = onMemoryDc(16, 16, "24");
+  glEnable(GL_DEPTH_TEST);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  EXPECT_EQ(ctx->depthBuffer.clearState->needsFullClear, 0);
+  glViewport(0, 0, 8, 8);
+  EXPECT_EQ(ctx->depthBuffer.clearState->needsFullClear, 1);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  EXPECT_EQ(ctx->depthBuffer.clearState->needsFullClear, 0);
+  glScissor(1, 1, 4, 4);
+  EXPECT_EQ(ctx->depthBuffer.clearState->needsFullClear, 1);
+}
+
 TEST_F(ContextClears, TheDefaultDepthClearIsTheFarEnd) {
   RenderingContext* ctx = onMemoryDc(6, 4, "16");
   glClear(GL_DEPTH_BUFFER_BIT);

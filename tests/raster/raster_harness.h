@@ -51,6 +51,16 @@ struct VisualSpec {
   bool accum = true;
 };
 
+// A visual of the layout with no ancillary buffers.
+inline VisualSpec colorOnlySpec(int format) {
+  VisualSpec s;
+  s.layout = layoutOf(format);
+  s.depthBits = 0;
+  s.stencilBits = 0;
+  s.accum = false;
+  return s;
+}
+
 inline int bitCount(uint32_t m) { return __builtin_popcount(m); }
 
 class RasterHarness {
