@@ -4,14 +4,13 @@
 #include <array>
 #include <utility>
 #include "board/empty_procs.h"
+#include "depth_epoch.h"
 #include "frame_buffers.h"
 #include "pixel_memory.h"
 #include "gl_error.h"
 #include "wgl_process.h"
 
 namespace {
-constexpr uint32_t kCountDown = 0xFF000000u;
-
 void initClearState(DepthClearState* s, int32_t bits) {
   *s = DepthClearState{};
   if (bits <= 16) {
@@ -22,7 +21,7 @@ void initClearState(DepthClearState* s, int32_t bits) {
     s->epoch = 0xFF000000u;
     s->valueShift = 7;
     s->depthMask = 0xFFFFFF;
-    s->epochStep = kCountDown;
+    s->epochStep = kDepthEpochCountDown;
   } else {
     s->depthMask = 0xFFFFFFFFu;
     s->needsFullClear = 1;
@@ -109,7 +108,7 @@ uint32_t fetch24(DepthBuffer* b, int32_t x, int32_t y) {
   const DepthClearState* s = b->clearState;
   const uint32_t w = __glLoadElement<uint32_t>(depthAddress(b, x, y));
   if ((w & ~s->depthMask) == s->epoch) return (w & s->depthMask) << s->valueShift;
-  return s->epochStep == kCountDown ? b->maxValue : 0u;
+  return s->epochStep == kDepthEpochCountDown ? b->maxValue : 0u;
 }
 
 void detachDepthBuffer(BufferHeader* buffer, RenderingContext* ctx) {

@@ -6,9 +6,6 @@
 #include "wgl_process.h"
 
 namespace {
-constexpr uint32_t kCountDown = 0xFF000000u;
-constexpr uint32_t kCountUp = 0x01000000u;
-
 // The epochs make every word of the buffer old at once, so the shortcut
 // serves only a clear of the whole drawable.
 bool clipBoxIsDrawable(const RenderingContext* ctx) {
@@ -63,7 +60,7 @@ void __glClearDepthBuffer(DepthBuffer* b) {
   if (s->epochStep) {
     // A function whose direction is not the counting one starts the next
     // phase now; otherwise counting restarts at the top epoch.
-    const bool restart = s->epochStep == kCountUp && __glDepthFunctionOrders(ctx->depthFunc) && !directionAgrees;
+    const bool restart = s->epochStep == kDepthEpochCountUp && __glDepthFunctionOrders(ctx->depthFunc) && !directionAgrees;
     s->epoch = restart ? 0u : ~s->depthMask;
   }
   const uint32_t v = __glDepthClearValue(b);
@@ -87,8 +84,8 @@ void __glClearDepthBuffer24(RenderingContext* ctx, DepthBuffer* b, uint32_t topB
   BufferDescription* desc = b->header.description;
   if (!s->epochStep || !d || !desc) return;
   uint32_t fill;
-  if (s->epochStep == kCountDown && ctx->depthClearValue == 1.0) fill = s->depthMask | topBits;
-  else if (s->epochStep == kCountUp && ctx->depthClearValue == 0.0) fill = topBits;
+  if (s->epochStep == kDepthEpochCountDown && ctx->depthClearValue == 1.0) fill = s->depthMask | topBits;
+  else if (s->epochStep == kDepthEpochCountUp && ctx->depthClearValue == 0.0) fill = topBits;
   else return;
   d->lockProc(d, ctx);
   if (ctx->beginPixelAccess(ctx, BufferDepth)) {

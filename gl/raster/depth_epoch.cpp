@@ -9,9 +9,6 @@
 #include "wgl_process.h"
 
 namespace {
-constexpr uint32_t kCountDown = 0xFF000000u;
-constexpr uint32_t kCountUp = 0x01000000u;
-
 bool lessFamily(GLenum f) { return f == GL_LESS || f == GL_LEQUAL; }
 bool greaterFamily(GLenum f) { return f == GL_GREATER || f == GL_GEQUAL; }
 
@@ -44,8 +41,8 @@ class DrawableLockScope {
 GLenum __glDepthFunctionInUse(GLenum depthFunc, uint8_t flipped) { return flipped ? mirrored(depthFunc) : depthFunc; }
 
 bool __glDepthDirectionAgrees(const DepthClearState* s, GLenum testFunc) {
-  if (s->epochStep == kCountDown) return lessFamily(testFunc);
-  if (s->epochStep == kCountUp) return greaterFamily(testFunc);
+  if (s->epochStep == kDepthEpochCountDown) return lessFamily(testFunc);
+  if (s->epochStep == kDepthEpochCountUp) return greaterFamily(testFunc);
   return true;
 }
 
@@ -65,14 +62,14 @@ void __glFlipDepthEpoch(DepthBuffer* b) {
   if (!ctx || !s) return;
   const GLenum f = ctx->depthFunc;
   bool phaseChanged = false;
-  if (s->epochStep == kCountDown && s->epoch == 0xFF000000u) {
+  if (s->epochStep == kDepthEpochCountDown && s->epoch == 0xFF000000u) {
     s->epoch = 0x80000000u;
-    s->epochStep = kCountUp;
+    s->epochStep = kDepthEpochCountUp;
     s->flipped = lessFamily(f);
     phaseChanged = true;
-  } else if (s->epochStep == kCountUp && s->epoch == 0) {
+  } else if (s->epochStep == kDepthEpochCountUp && s->epoch == 0) {
     s->epoch = 0x7F000000u;
-    s->epochStep = kCountDown;
+    s->epochStep = kDepthEpochCountDown;
     s->flipped = greaterFamily(f);
     phaseChanged = true;
   } else if (s->epochStep == 0) {

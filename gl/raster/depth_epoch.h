@@ -2,6 +2,10 @@
 #pragma once
 #include "rendering_context.h"
 
+// Steps of the clear epoch: counting down or up by one in the top byte.
+constexpr uint32_t kDepthEpochCountDown = 0xFF000000u;
+constexpr uint32_t kDepthEpochCountUp = 0x01000000u;
+
 // The function the buffer compares with: the user's, mirrored while flipped.
 GLenum __glDepthFunctionInUse(GLenum depthFunc, uint8_t flipped);
 // Whether words of older epochs still compare as cleared under `testFunc`.
