@@ -5,8 +5,8 @@
 #include "frame_buffers.h"
 #include "wgl_process.h"
 
-// A colour-index front and back buffer come with the colour-index issue of
-// the rasterizer; until then such a visual gets the RGBA form.
+// The colour-index form of the front and back buffers may be absent from the
+// build; a colour-index visual then gets the RGBA form.
 void __glInitIndexBuffer(ColorBuffer* buffer, RenderingContext* ctx) __attribute__((weak));
 
 namespace {
