@@ -60,7 +60,11 @@ struct Buffer {
     desc.pitchBytes = width * bytes;
     desc.bufferBase = memory.data();
   }
-  uint8_t* at(int x, int y) { return desc.bufferBase + y * desc.pitchBytes + x * desc.bytesPerElement; }
+  // Formed in wrapping arithmetic: chunks may start outside the buffer.
+  uint8_t* at(int x, int y) {
+    return reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(desc.bufferBase) +
+                                      static_cast<uintptr_t>(intptr_t(y) * desc.pitchBytes + intptr_t(x) * desc.bytesPerElement));
+  }
   uint32_t get(int x, int y) {
     uint32_t v = 0;
     std::memcpy(&v, at(x, y), desc.bytesPerElement);
