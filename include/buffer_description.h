@@ -40,6 +40,7 @@ struct BufferDescription {
   BufferUnlockProc unlockProc;
   BufferUpdateProc updateProc;
   BufferFillProc fillProc;
+  uint8_t fillIgnoresValue;   // the fill paints a fixed colour, not the value it is given
   BufferFreeProc freeProc;
   BufferUpdateProc fallbackUpdateProc;
   BufferOwnerStorage ownerStorage;

@@ -117,6 +117,7 @@ void resetGlState(RenderingContext* ctx, const BufferMaxima& maxima) {
   ctx->stencilOpFail = ctx->stencilOpDepthFail = ctx->stencilOpDepthPass = GL_KEEP;
   ctx->depthWriteMask = 1;
   ctx->depthFunc = GL_LESS;
+  ctx->depthClearValue = 1.0;
   ctx->renderMode = GL_RENDER;
   ctx->alphaFunc = GL_ALWAYS;
   ctx->blendSrc = GL_ONE;

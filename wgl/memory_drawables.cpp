@@ -50,6 +50,25 @@ void deleteSection(DibSectionRecord* r, const char* deleteObjectText, const char
 
 void __wglEmptyClipListRefresh(DrawableBuffers*) {}
 
+void __wglWholeDrawableClipList(DrawableBuffers* buffers) {
+  WglDrawableRecord* d = drawableOf(buffers);
+  if (!d) return;
+  __wglEnterDrawableLock(buffers->lock);
+  if (!d->clipRects) d->clipRects = static_cast<SwapHintRect*>(__wglDrawableCalloc(1, sizeof(SwapHintRect)));
+  if (d->clipRects) {
+    d->clipRects[0] = SwapHintRect{0, 0, d->width, d->height};
+    d->clipRectCount = 1;
+  } else {
+    d->clipRectCount = 0;
+  }
+  __wglLeaveDrawableLock(buffers->lock);
+}
+
+void __wglUseDepthElementSize(BufferDescription* buffer) {
+  buffer->bytesPerElement = buffer->bitsPerElement > 16 ? 4 : 2;
+  buffer->bytesPerElementLog2 = buffer->bitsPerElement > 16 ? 2 : 1;
+}
+
 BitmapLayout __wglBitmapLayout(HBITMAP bitmap) {
   BitmapLayout layout{};
   DibSection s{};
@@ -71,11 +90,14 @@ BOOL __wglInitDibBuffers(WglDrawableRecord* drawable) {
   DrawableBuffers& b = drawable->buffers;
   const VisualConfig& v = *b.visualCopy;
   b.alignX = b.alignY = 1;
-  b.refreshClipList = __wglEmptyClipListRefresh;
+  b.refreshClipList = __wglWholeDrawableClipList;
   if (!__wglInitUnmanagedDIB(&b.front, &b)) return FALSE;
   if (v.visualFlags.hasAccum)
     __wglInitMemoryBuffer(&b.accum, v.accumRedBits + v.accumGreenBits + v.accumBlueBits + v.accumAlphaBits);
-  if (v.visualFlags.hasDepth) __wglInitDibBuffer(&b.depth, v.depthBits);
+  if (v.visualFlags.hasDepth) {
+    __wglInitDibBuffer(&b.depth, v.depthBits);
+    __wglUseDepthElementSize(&b.depth);
+  }
   if (v.visualFlags.hasStencil) __wglInitDibBuffer(&b.stencil, v.stencilBits);
   return TRUE;
 }
@@ -107,6 +129,7 @@ BOOL __wglInitUnmanagedDIB(BufferDescription* buffer, DrawableBuffers* buffers) 
   drawable->width = s.bitmap.width;
   drawable->height = s.bitmap.height;
   drawable->frontBitmap = bitmap;
+  if (buffers->refreshClipList) buffers->refreshClipList(buffers);
   return TRUE;
 }
 
@@ -116,6 +139,7 @@ void __wglInitDibBuffer(BufferDescription* buffer, int32_t bits) {
   setElementSize(buffer, bits);
   buffer->updateProc = __wglDibUpdate;
   buffer->fillProc = __wglDibFill;
+  buffer->fillIgnoresValue = 1;
   buffer->freeProc = __wglDibFree;
   buffer->lockProc = emptyLock;
   buffer->unlockProc = emptyUnlock;
@@ -131,7 +155,8 @@ int __wglDibUpdate(BufferDescription* buffer, DrawableBuffers* buffers, int32_t 
   if (r->section || r->dc) deleteSection(r, "DIB: Update: DeleteObject failed", "DIB: Update: DeleteDC failed");
   buffer->bufferBase = nullptr;
 
-  const int32_t bits = buffer->bitsPerElement;
+  // The section has the element's size: 24 depth bits take 32-bit words.
+  const int32_t bits = buffer->bitsPerElement <= 8 ? buffer->bitsPerElement : buffer->bytesPerElement * 8;
   const int32_t pitch = (w * bits + 127) / 128 * 16;   // rows padded to 16 bytes
   size_t infoBytes;
   UINT usage = kDibRgbColors;

@@ -16,6 +16,10 @@ void __wglInitMemoryBuffer(BufferDescription* buffer, int32_t bits);
 int __wglMemUpdate(BufferDescription* buffer, DrawableBuffers* buffers, int32_t width, int32_t height);
 void __wglMemFree(BufferDescription* buffer, DrawableBuffers* buffers);
 void __wglEmptyClipListRefresh(DrawableBuffers* buffers);
+// The clip list of a drawable nothing covers: one rectangle of its size.
+void __wglWholeDrawableClipList(DrawableBuffers* buffers);
+// Depth words are 2 or 4 bytes wide: 17 to 24 depth bits live in 32-bit words.
+void __wglUseDepthElementSize(BufferDescription* buffer);
 
 // The colour layout of a DIB section: bits per pixel and the red, green and
 // blue masks (0 bits when the bitmap is not a DIB section).

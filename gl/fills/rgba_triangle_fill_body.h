@@ -4,7 +4,7 @@
 // chunks of up to 32 pixels, to the spanlet chain at firstSpanlet; it reads
 // and writes no pixel itself.
 #pragma once
-#include "buffer_access_bracket.h"
+#include "gl/raster/frame_buffers.h"
 #include "buffer_cursor.h"
 #include "plane_setup.h"
 #include "rgba_triangle_fill.h"
@@ -209,14 +209,14 @@ void walkSpans(SpanletRecord& rec, const FillTriangle& tri, SpanletProc firstSpa
 
 template <uint32_t Key>
 void drawTriangle(RenderingContext* ctx, const FillTriangle& tri) {
-  if (openBufferAccess(ctx)) {
+  if (__glOpenBufferAccess(ctx)) {
     if (SpanletProc firstSpanlet = ctx->firstSpanlet) {
       SpanletRecord rec;
       setUpPlanes<Key>(rec, ctx, tri);
       walkSpans<Key>(rec, tri, firstSpanlet);
     }
   }
-  closeBufferAccess(ctx);
+  __glCloseBufferAccess(ctx);
 }
 
 }  // namespace rgba_fill

@@ -8,12 +8,15 @@
 #include "gl/geometry/primitives.h"
 #include "gl/geometry/vertex_path.h"
 #include "gl/geometry/viewport.h"
+#include "gl/raster/frame_buffers.h"
 #include "core_geometry_procs.h"
 
 namespace {
-int applyViewport(RenderingContext* ctx) {
+// The drawable's buffers follow its geometry first, then the window transform.
+int rebindAndApplyViewport(RenderingContext* ctx) {
+  const int rebound = __glResizeAncillaryBuffers(ctx);
   __glApplyViewport(ctx);
-  return 1;
+  return rebound;
 }
 }  // namespace
 
@@ -32,8 +35,8 @@ void __glInstallCoreGeometryProcs(RenderingContext* ctx) {
   ctx->endProc = __glEndPoints;
   ctx->primitiveVertexProc = __glEmptyProc;
   ctx->clipPolygonProc = __glClipAndRenderPolygon;
-  ctx->viewportChanged = applyViewport;
-  ctx->scissorChanged = applyViewport;
+  ctx->viewportChanged = rebindAndApplyViewport;
+  ctx->scissorChanged = rebindAndApplyViewport;
   ctx->updateClipBox = __glUpdateClipBounds;
   ctx->colorApplyProc = __glApplyCurrentColor;
 }

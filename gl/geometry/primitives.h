@@ -1,6 +1,7 @@
 // glBegin/glEnd, primitive assembly and the procedures between assembly and
 // the rasterizer.
 #pragma once
+#include "gl/raster/frame_buffers.h"
 #include "rendering_context.h"
 
 extern "C" void glBegin(GLenum mode);
@@ -10,13 +11,11 @@ extern "C" void glVertex3f(GLfloat x, GLfloat y, GLfloat z);
 extern "C" void glVertex3fv(const GLfloat* v);
 extern "C" void glVertex4fv(const GLfloat* v);
 
-// Buffer access around each drawn primitive; nested drawing locks once.
-inline void __glBeginPrimitiveAccess(RenderingContext* ctx) {
-  if (++ctx->bufferAccessDepth == 1 && ctx->beginBufferAccess) ctx->beginBufferAccess(ctx);
-}
-inline void __glEndPrimitiveAccess(RenderingContext* ctx) {
-  if (--ctx->bufferAccessDepth == 0 && ctx->endBufferAccess) ctx->endBufferAccess(ctx);
-}
+// Buffer access around each drawn primitive; nested drawing locks once. The
+// rasterizer procedures open the bracket again and learn there whether the
+// buffers could be had; feedback and selection go on either way.
+inline void __glBeginPrimitiveAccess(RenderingContext* ctx) { __glOpenBufferAccess(ctx); }
+inline void __glEndPrimitiveAccess(RenderingContext* ctx) { __glCloseBufferAccess(ctx); }
 
 inline uint32_t __glOutsideCodes(const VertexRecord* v) { return v->vertexFlags & kVertexOutsideMask; }
 

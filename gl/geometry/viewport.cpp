@@ -1,5 +1,6 @@
 #include "viewport.h"
 #include "command_context.h"
+#include "gl/raster/frame_buffers.h"
 
 // Set-rectangle procedure of the bound drawable; arrives with the drawables.
 void __wglSetDrawableRect(DrawableBuffers* buffers, int32_t x, int32_t y, int32_t width, int32_t height)
@@ -47,10 +48,6 @@ extern "C" void glDepthRange(GLclampd zNear, GLclampd zFar) {
 
 namespace {
 double clampUnit(double v) { return v < 0.0 ? 0.0 : (v > 1.0 ? 1.0 : v); }
-
-// The depth buffer's fast clear may run its compare direction flipped; that
-// bookkeeping arrives with the depth buffer, until then depth is never flipped.
-bool depthDirectionFlipped(RenderingContext*) { return false; }
 }  // namespace
 
 void __glSetDepthRange(RenderingContext* ctx, double zNear, double zFar) {
@@ -61,7 +58,8 @@ void __glSetDepthRange(RenderingContext* ctx, double zNear, double zFar) {
 
 void __glApplyDepthRange(RenderingContext* ctx) {
   double n = ctx->depthRangeNear, f = ctx->depthRangeFar;
-  if (ctx->visualConfig.visualFlags.hasDepth && depthDirectionFlipped(ctx)) {
+  // The depth buffer's fast clear may run its compare direction flipped.
+  if (__glDepthRangeFlipped(ctx)) {
     n = 1.0 - n;
     f = 1.0 - f;
   }

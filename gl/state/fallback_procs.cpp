@@ -43,16 +43,7 @@ WEAK void __glPrepareLighting(RenderingContext* ctx) {
 }
 
 WEAK void __glChooseSpanProcs(RenderingContext*) {}
-WEAK int __glChooseDepthTestProc(RenderingContext*) { return 0; }
 WEAK void __glBuildAlphaTestTable(RenderingContext*) {}
 WEAK void __glChooseFragmentProcs(RenderingContext*) {}
 WEAK void __glChooseBlendProcs(RenderingContext*) {}
 
-WEAK void __glBeginBufferAccessMask(RenderingContext*, uint32_t) {}
-WEAK void __glEndBufferAccessMask(RenderingContext*, uint32_t) {}
-WEAK void __glBeginBufferAccess(RenderingContext*) {}
-WEAK void __glEndBufferAccess(RenderingContext*) {}
-WEAK void __glBeginColorBufferAccess(RenderingContext*) {}
-WEAK void __glEndColorBufferAccess(RenderingContext*) {}
-WEAK void __glBeginColorDepthBufferAccess(RenderingContext*) {}
-WEAK void __glEndColorDepthBufferAccess(RenderingContext*) {}

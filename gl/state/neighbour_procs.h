@@ -3,6 +3,7 @@
 // (fallback_procs.cpp) that give the outcome of their feature being off.
 #pragma once
 #include "gl/geometry/color_helpers.h"
+#include "gl/raster/frame_buffers.h"
 #include "rendering_context.h"
 
 // Texture selection and texturing.
@@ -45,20 +46,9 @@ void __glChooseTriangleProcs(RenderingContext* ctx);
 void __glChooseClipProcs(RenderingContext* ctx);
 void __glChooseBitmapProc(RenderingContext* ctx);
 void __glChooseSpanProcs(RenderingContext* ctx);
-int __glChooseDepthTestProc(RenderingContext* ctx);
 void __glBuildAlphaTestTable(RenderingContext* ctx);
 void __glChooseFragmentProcs(RenderingContext* ctx);
 void __glChooseBlendProcs(RenderingContext* ctx);
-
-// Frame-buffer access pairs.
-void __glBeginBufferAccessMask(RenderingContext* ctx, uint32_t buffers);
-void __glEndBufferAccessMask(RenderingContext* ctx, uint32_t buffers);
-void __glBeginBufferAccess(RenderingContext* ctx);
-void __glEndBufferAccess(RenderingContext* ctx);
-void __glBeginColorBufferAccess(RenderingContext* ctx);
-void __glEndColorBufferAccess(RenderingContext* ctx);
-void __glBeginColorDepthBufferAccess(RenderingContext* ctx);
-void __glEndColorDepthBufferAccess(RenderingContext* ctx);
 
 // Window system: whether the process holds a full-screen flip chain.
 extern uint32_t flipChainActive;

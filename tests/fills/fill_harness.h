@@ -187,9 +187,9 @@ class FillHarness {
     d->bufferBase = memory->data() + (bottomUp ? static_cast<size_t>(row) * (height - 1) : 0);
   }
 
-  static void beginAccess(RenderingContext* ctx) {
+  static int beginAccess(RenderingContext*) {
     ++currentHarness->beginCalls;
-    if (currentHarness->failAccess) ctx->bufferAccessGranted = 0;
+    return currentHarness->failAccess ? 0 : 1;
   }
   static void endAccess(RenderingContext*) { ++currentHarness->endCalls; }
 

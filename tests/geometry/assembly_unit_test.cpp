@@ -8,7 +8,10 @@ namespace {
 using namespace geometry_test;
 
 int accessBegins = 0;
-void countAccess(RenderingContext*) { ++accessBegins; }
+int countAccess(RenderingContext*) {
+  ++accessBegins;
+  return 1;
+}
 
 class Assembly : public GeometryTest {
  protected:

@@ -12,6 +12,7 @@
 #include "context_stand_in.h"
 #include "dispatch.h"
 #include "empty_procs.h"
+#include "gl/geometry/core_geometry_procs.h"
 #include "gl/geometry/current_color.h"
 #include "gl/geometry/feedback.h"
 #include "gl/geometry/matrix.h"
@@ -28,10 +29,6 @@ inline void testFree(RenderingContext*, void* block) { std::free(block); }
 
 inline int finishCalls = 0;
 inline void countFinish(RenderingContext*) { ++finishCalls; }
-inline int applyViewport(RenderingContext* ctx) {
-  __glApplyViewport(ctx);
-  return 1;
-}
 inline int validations = 0;
 
 // What core validation derives for the state these tests change.
@@ -164,24 +161,7 @@ class GeometryTest : public ::testing::Test {
     ctx->validateProc = standInValidate;
     ctx->finishProc = countFinish;
     ctx->chooseMatrixProcs = standInChooseMatrixProcs;
-    ctx->chooseVertexProcs = __glChooseVertexProcs;
-    ctx->copyMatrix = __glMatrixCopy;
-    ctx->invertMatrix = __glInvertMatrix;
-    ctx->makeIdentity = __glMatrixIdentity;
-    ctx->multiplyMatrix = __glMatrixMultiply;
-    ctx->normalizeVector = __glNormalizeVector;
-    ctx->updateInverseMatrix = __glUpdateInverse;
-    ctx->chooseMatrixTransforms = __glBoardPickMatrixProcs;
-    ctx->chooseInverseTransforms = __glBoardPickMatrixProcs2;
-    ctx->matrixChangedProc = __glUpdateMatrixType;
-    for (int i = 0; i < 10; ++i) ctx->beginProcs[i] = CoreBeginProcs[i];
-    ctx->endProc = __glEndPoints;
-    ctx->primitiveVertexProc = __glEmptyProc;
-    ctx->clipPolygonProc = __glClipAndRenderPolygon;
-    ctx->viewportChanged = applyViewport;
-    ctx->scissorChanged = applyViewport;
-    ctx->updateClipBox = __glUpdateClipBounds;
-    ctx->colorApplyProc = __glApplyCurrentColor;
+    __glInstallCoreGeometryProcs(ctx);
   }
 
   void setDefaults() {

@@ -41,7 +41,8 @@ struct BufferCase {
   uint32_t drawMask;
   uint32_t needs;
   int locked;  // 0 front, 1 back, -1 none
-  ContextProc begin, end;
+  BufferAccessBeginProc begin;
+  BufferAccessEndProc end;
 };
 
 TEST(BufferPicker, DrawBuffersNeedsAndAccessProcedures) {
@@ -117,11 +118,12 @@ TEST(CoreValidation, NoPickerSlotIsEmptyAndNoPrimitiveSlotAfterValidation) {
       sc->chooseTriangleProcs,   sc->choosePointProcs,  sc->chooseLineProcs,       sc->choosePixelProcs,
       sc->chooseArrayProcs,      sc->chooseVertexCacheProcs, sc->convertStipple,   sc->updateClipBox,
       sc->pushMatrixProc,        sc->popMatrixProc,     sc->loadIdentityProc,      sc->colorApplyProc,
-      sc->beginBufferAccess,     sc->endBufferAccess,
   };
   for (size_t i = 0; i < std::size(slots); ++i) EXPECT_NE(slots[i], nullptr) << i;
   EXPECT_NE(sc->updateDerivedState, nullptr);
   EXPECT_NE(sc->beginPixelAccess, nullptr);
+  EXPECT_NE(sc->beginBufferAccess, nullptr);
+  EXPECT_NE(sc->endBufferAccess, nullptr);
   EXPECT_NE(sc->drawPointProc, nullptr);
   EXPECT_NE(sc->drawLineProc, nullptr);
   EXPECT_NE(sc->drawTriangleProc, nullptr);

@@ -1,0 +1,87 @@
+// The memory fills every clear ends in: width × height elements from dst,
+// `skip` bytes after each row, aligned 8-byte stores in the middle and the
+// unaligned head and tail of each run apart.
+#include "frame_buffers.h"
+#include "pixel_memory.h"
+
+namespace {
+// Patterns that a floating-point 64-bit load and store would alter take the
+// 32-bit path; the others go 8 bytes at a time.
+bool fitsDoubleStores(uint32_t value) {
+  const uint32_t exponent = value & 0x7FF00000u;
+  return value == 0 || (exponent >= 0x00100000u && exponent <= 0x7FC00000u);
+}
+
+void wordRun64(uint8_t* p, size_t n, uint32_t value) {
+  if (reinterpret_cast<uintptr_t>(p) & 7) {
+    __glStoreElement<uint32_t>(p, value);
+    p += 4;
+    --n;
+  }
+  const uint64_t pair = uint64_t(value) << 32 | value;
+  for (; n >= 2; n -= 2, p += 8) __glStoreElement<uint64_t>(p, pair);
+  if (n) __glStoreElement<uint32_t>(p, value);
+}
+
+void wordRun32(uint8_t* p, size_t n, uint32_t value) {
+  for (size_t i = n & 7; i; --i, p += 4) __glStoreElement<uint32_t>(p, value);
+  for (size_t groups = n >> 3; groups; --groups, p += 32)
+    for (int i = 0; i < 8; ++i) __glStoreElement<uint32_t>(p + 4 * i, value);
+}
+
+void halfRun(uint8_t* p, size_t n, uint32_t value) {
+  const uint16_t half = uint16_t(value);
+  if (reinterpret_cast<uintptr_t>(p) & 3) {
+    __glStoreElement<uint16_t>(p, half);
+    p += 2;
+    --n;
+  }
+  if (n & 1) __glStoreElement<uint16_t>(p + 2 * (n - 1), half);
+  if (n >= 2) __glFillWords32(nullptr, p, int32_t(n / 2), 1, 0, uint32_t(half) * 0x00010001u);
+}
+
+// The head word keeps its bytes before the run, the tail word those after it.
+void byteRun(uint8_t* p, size_t n, uint32_t value) {
+  const uint8_t byte = uint8_t(value);
+  if (n <= 3) {
+    for (size_t i = 0; i < n; ++i) p[i] = byte;
+    return;
+  }
+  const uint32_t v = uint32_t(byte) * 0x01010101u;
+  if (const size_t k = reinterpret_cast<uintptr_t>(p) & 3) {
+    uint8_t* word = p - k;
+    const uint32_t keep = ByteHeadMasks[k];
+    __glStoreElement<uint32_t>(word, (__glLoadElement<uint32_t>(word) & keep) | (v & ~keep));
+    p += 4 - k;
+    n -= 4 - k;
+  }
+  if (const size_t t = n & 3) {
+    uint8_t* word = p + (n - t);
+    const uint32_t take = ByteHeadMasks[t];
+    __glStoreElement<uint32_t>(word, (__glLoadElement<uint32_t>(word) & ~take) | (v & take));
+    n -= t;
+  }
+  if (n) __glFillWords32(nullptr, p, int32_t(n / 4), 1, 0, v);
+}
+
+// One run for the whole area when rows follow each other, else one per row.
+template <size_t ElementBytes, class Run>
+void fillRows(uint8_t* dst, int32_t width, int32_t height, int32_t skip, uint32_t value, Run run) {
+  if (width <= 0 || height <= 0) return;
+  if (skip == 0) return run(dst, size_t(width) * size_t(height), value);
+  const ptrdiff_t stride = ptrdiff_t(width) * ElementBytes + skip;
+  for (int32_t row = 0; row < height; ++row, dst += stride) run(dst, size_t(width), value);
+}
+}  // namespace
+
+void __glFillWords32(RenderingContext*, uint8_t* dst, int32_t width, int32_t height, int32_t skip, uint32_t value) {
+  fillRows<4>(dst, width, height, skip, value, fitsDoubleStores(value) ? wordRun64 : wordRun32);
+}
+
+void __glFillWords16(RenderingContext*, uint8_t* dst, int32_t width, int32_t height, int32_t skip, uint32_t value) {
+  fillRows<2>(dst, width, height, skip, value, halfRun);
+}
+
+void __glFillBytes(RenderingContext*, uint8_t* dst, int32_t width, int32_t height, int32_t skip, uint32_t value) {
+  fillRows<1>(dst, width, height, skip, value, byteRun);
+}
