@@ -8,3 +8,8 @@ void __glEmptyProc(RenderingContext* ctx);
 
 template <class... A>
 void __glEmptyProc(RenderingContext*, A...) {}
+
+// The spanlet form: in a chain it ends the chunk; in a pick table it is the
+// entry whose state writes nothing.
+struct SpanletRecord;
+inline void __glEmptyProc(uint32_t, SpanletRecord*) {}
