@@ -4,6 +4,7 @@
 // pixels handed to firstSpanlet. The fill reads and writes no pixel itself.
 #include "spanlet_triangle_fill.h"
 #include "gl/fills/rgba_triangle_fill_body.h"
+#include "pixel_memory.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ struct SteppedBlocks {
 // Colour elements are 1, 2, 3 or 4 bytes; rows of 3-byte elements are padded
 // to whole words.
 int32_t colorRowBytes(const BufferDescription* d) {
-  return d->bytesPerElement == 3 ? ((3 * d->pitchElements + 3) & ~3) : d->pitchBytes;
+  return d->bytesPerElement == 3 ? static_cast<int32_t>(__glRowBytes24(d)) : d->pitchBytes;
 }
 
 void setUpColorCursor(PixelCursor& c, const BufferDescription* d, int32_t row, const FillEdge& longEdge) {
@@ -232,7 +233,7 @@ void walkSpans(SpanletRecord& rec, const SteppedBlocks& blocks, const FillTriang
 
 void drawTriangle(RenderingContext* ctx, const FillTriangle& tri) {
   const GenericState s = stateOf(ctx);
-  if (openBufferAccess(ctx)) {
+  if (__glOpenBufferAccess(ctx)) {
     SpanletProc firstSpanlet = ctx->firstSpanlet;
     if (firstSpanlet && buffersPresent(ctx, s)) {
       SpanletRecord rec;
@@ -241,7 +242,7 @@ void drawTriangle(RenderingContext* ctx, const FillTriangle& tri) {
       walkSpans(rec, blocks, tri, s.dither, firstSpanlet);
     }
   }
-  closeBufferAccess(ctx);
+  __glCloseBufferAccess(ctx);
 }
 
 }  // namespace
