@@ -23,6 +23,20 @@ enum PixelFormatNumber : int32_t {
 };
 constexpr int32_t kPixelFormatCount = 15;
 
+constexpr int pixelBytesOf(int32_t format) {
+  switch (format) {
+    case PixelFormatCi8:
+    case PixelFormatRgb332: return 1;
+    case PixelFormatRgb555:
+    case PixelFormatRgb565:
+    case PixelFormatArgb1555: return 2;
+    case PixelFormatRgb888: return 3;
+    case PixelFormatXrgb8888:
+    case PixelFormatArgb8888: return 4;
+    default: return 0;
+  }
+}
+
 // StoreSpanletIndex: bits 0-3 the logic operation minus GL_CLEAR (GL_COPY's 3
 // without logic operation and blending) or the blend pair code.
 enum StoreSpanletIndexBits : uint32_t {

@@ -1,0 +1,32 @@
+// The colour stages of the RGB formats: they leave each covered position's
+// fragment colour in colorBuf, as bytes, for the stages after them (alpha
+// test, fog, a separate store) and always call afterColorStage with the mask
+// they received. The member of an entry is __glColorSpanlet<F, I> for the
+// entry's reduced key (F, I).
+#pragma once
+#include "spanlet_picks.h"
+
+namespace spanlet {
+
+struct ColorKey {
+  int32_t format;
+  uint32_t index;
+  bool present;
+};
+
+// Formats 7 and 10 share the members of format 10. Of the texture codes only
+// "no texture" has members so far; the textured ones come with texturing.
+constexpr ColorKey reduceColorKey(int32_t format, uint32_t index) {
+  constexpr ColorKey none{0, 0, false};
+  if (format == PixelFormatRgb888) format = PixelFormatXrgb8888;
+  if (format != PixelFormatRgb332 && format != PixelFormatRgb555 && format != PixelFormatRgb565 &&
+      format != PixelFormatXrgb8888)
+    return none;
+  if (index >= kColorIndexCount || (index & ColorIndexTextureMask) != 0) return none;
+  return {format, index, true};
+}
+
+}  // namespace spanlet
+
+template <int32_t Format, uint32_t Index>
+void __glColorSpanlet(uint32_t mask, SpanletRecord* record);

@@ -1,0 +1,76 @@
+// The depth-test family and DepthTestSpanletPicks.
+#include "depth_test_spanlets.h"
+#include "pick_arrays.h"
+#include "spanlet_walk.h"
+
+namespace {
+
+using namespace spanlet;
+
+template <uint32_t Func>
+constexpr bool depthPasses(uint32_t z, uint32_t stored) {
+  switch (Func) {
+    case GL_LESS - GL_NEVER: return z < stored;
+    case GL_EQUAL - GL_NEVER: return z == stored;
+    case GL_LEQUAL - GL_NEVER: return z <= stored;
+    case GL_GREATER - GL_NEVER: return z > stored;
+    case GL_NOTEQUAL - GL_NEVER: return z != stored;
+    case GL_GEQUAL - GL_NEVER: return z >= stored;
+    default: return true;
+  }
+}
+
+struct DepthTestFamily {
+  template <int32_t, uint32_t Index>
+  static constexpr SpanletProc member() {
+    constexpr DepthKey key = reduceDepthKey(Index);
+    if constexpr (key.entry == DepthEntry::Empty)
+      return &__glEmptyProc;
+    else
+      return &__glDepthTestSpanlet<key.index>;
+  }
+};
+
+}  // namespace
+
+template <uint32_t Key>
+void __glDepthTestSpanlet(uint32_t mask, SpanletRecord* record) {
+  constexpr uint32_t kFunc = Key & DepthIndexFuncMask;
+  constexpr bool kWide = (Key & DepthIndexWide) != 0;
+  constexpr bool kWrite = (Key & DepthIndexWrite) != 0;
+  constexpr bool kStencil = (Key & DepthIndexStencil) != 0;
+  constexpr int kBytes = kWide ? 4 : 2;
+  RenderingContext* ctx = record->spanContext;
+  if constexpr (Key == DepthIndexStencil) {
+    ctx->afterDepthStage(0, record);
+  } else if constexpr (kFunc == GL_ALWAYS - GL_NEVER && !kWrite) {
+    ctx->afterDepthStage(mask, record);
+  } else {
+    uint32_t z = record->spanZ.value;
+    const uint32_t dz = record->spanZ.slope;
+    uint8_t* depth = record->depthPtr.ptr;
+    const intptr_t step = intptr_t(record->pixelStep) * kBytes;
+    uint32_t failed = ~mask;
+    uint32_t position = kFirstPosition;
+    walkChunk(
+        mask,
+        [&](bool covered) {
+          if (!covered) return;
+          const uint32_t key = kWide ? z : z >> 16;
+          if (!depthPasses<kFunc>(key, loadPixel<kBytes>(depth)))
+            failed |= position;
+          else if constexpr (kWrite)
+            storePixel<kBytes>(depth, key);
+        },
+        [&] {
+          depth = offsetBy(depth, step);
+          z += dz;
+          position >>= 1;
+        });
+    const uint32_t passed = ~failed;
+    if (kStencil || passed) ctx->afterDepthStage(passed, record);
+  }
+}
+
+constexpr std::array<SpanletProc, kDepthTestIndexCount> DepthTestSpanletPicks =
+    kPickArray<DepthTestFamily, 0, kDepthTestIndexCount>;

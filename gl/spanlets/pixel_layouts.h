@@ -1,0 +1,65 @@
+// The RGB pixel layouts the spanlet stages serve. Inside the stages a b-bit
+// channel is a byte holding the channel value in its top b bits: packing keeps
+// those bits, expanding a stored pixel puts the channel back at the top with
+// zero fraction bits.
+#pragma once
+#include <cstdint>
+#include "spanlet_picks.h"
+
+namespace spanlet {
+
+struct RgbLayout {
+  int bytes;
+  int bits[3];       // red, green, blue
+  int position[3];   // lowest bit of each channel in the pixel
+};
+
+constexpr RgbLayout rgbLayoutOf(int32_t format) {
+  switch (format) {
+    case PixelFormatRgb332: return {1, {3, 3, 2}, {5, 2, 0}};
+    case PixelFormatRgb555: return {2, {5, 5, 5}, {10, 5, 0}};
+    case PixelFormatRgb565: return {2, {5, 6, 5}, {11, 5, 0}};
+    case PixelFormatRgb888: return {3, {8, 8, 8}, {16, 8, 0}};
+    case PixelFormatXrgb8888: return {4, {8, 8, 8}, {16, 8, 0}};
+    default: return {0, {0, 0, 0}, {0, 0, 0}};
+  }
+}
+
+template <int32_t Format>
+struct Rgb {
+  static constexpr RgbLayout kLayout = rgbLayoutOf(Format);
+  static constexpr int kBytes = kLayout.bytes;
+  static_assert(kBytes > 0, "not an RGB layout");
+
+  // Channel c as a byte; the dither threshold of a byte is the dither word
+  // shifted right by this too (8 + b).
+  static constexpr int byteShift(int c) { return 8 + kLayout.bits[c]; }
+  // The byte of the channel's maximum.
+  static constexpr uint32_t topByte(int c) { return (0xFFu >> (8 - kLayout.bits[c])) << (8 - kLayout.bits[c]); }
+  static constexpr uint32_t channelMax(int c) { return (1u << kLayout.bits[c]) - 1; }
+
+  // A byte with the threshold of dither word d added, capped at 255 so that
+  // no channel carries into the next.
+  static uint32_t ditherByte(int c, uint32_t byte, uint32_t d) {
+    uint32_t v = byte + (d >> byteShift(c));
+    return v > 255 ? 255 : v;
+  }
+
+  static uint32_t pack(const uint32_t byte[3]) {
+    uint32_t pixel = 0;
+    for (int c = 0; c < 3; ++c) pixel |= (byte[c] >> (8 - kLayout.bits[c])) << kLayout.position[c];
+    return pixel;
+  }
+  // From channel values (0 to the channel's maximum).
+  static uint32_t packValues(const uint32_t value[3]) {
+    uint32_t pixel = 0;
+    for (int c = 0; c < 3; ++c) pixel |= value[c] << kLayout.position[c];
+    return pixel;
+  }
+  static void expand(uint32_t pixel, uint32_t byte[3]) {
+    for (int c = 0; c < 3; ++c)
+      byte[c] = ((pixel >> kLayout.position[c]) & channelMax(c)) << (8 - kLayout.bits[c]);
+  }
+};
+
+}  // namespace spanlet

@@ -1,0 +1,89 @@
+// What every stage does the same way: walking a chunk's positions, moving
+// through a buffer, reading and writing pixels of 1 to 4 bytes, and turning
+// 16.16 colours into bytes.
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include "rendering_context.h"
+#include "spanlet_record.h"
+
+namespace spanlet {
+
+constexpr uint32_t kFirstPosition = 0x80000000u;
+
+// Calls visit(covered) for positions 0, 1, ... up to the last covered one and
+// advance() between two visited positions, so nothing is moved past the last
+// one. Returns the number of positions visited (none for an empty mask).
+template <class Visit, class Advance>
+inline int walkChunk(uint32_t mask, Visit&& visit, Advance&& advance) {
+  int visited = 0;
+  if (!mask) return 0;
+  for (;;) {
+    visit((mask & kFirstPosition) != 0);
+    ++visited;
+    mask <<= 1;
+    if (!mask) return visited;
+    advance();
+  }
+}
+
+// Buffer addresses move in arithmetic that wraps: the first position of a
+// chunk may lie outside the buffer when a stage before removed it.
+inline uint8_t* offsetBy(uint8_t* p, intptr_t bytes) {
+  return reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(p) + static_cast<uintptr_t>(bytes));
+}
+
+template <int Bytes>
+inline uint32_t loadPixel(const uint8_t* p) {
+  if constexpr (Bytes == 1) {
+    return *p;
+  } else if constexpr (Bytes == 2) {
+    uint16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+  } else if constexpr (Bytes == 3) {
+    return p[0] | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16);
+  } else {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+  }
+}
+
+template <int Bytes>
+inline void storePixel(uint8_t* p, uint32_t v) {
+  if constexpr (Bytes == 1) {
+    *p = static_cast<uint8_t>(v);
+  } else if constexpr (Bytes == 2) {
+    uint16_t w = static_cast<uint16_t>(v);
+    std::memcpy(p, &w, 2);
+  } else if constexpr (Bytes == 3) {
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+    p[2] = static_cast<uint8_t>(v >> 16);
+  } else {
+    std::memcpy(p, &v, 4);
+  }
+}
+
+// The integer part of a 16.16 value held to [0, top]: colours just outside
+// their range (a sliver triangle's overshoot) keep the nearest channel value.
+inline uint32_t saturatedInteger(uint32_t fixed16, uint32_t top) {
+  int32_t v = static_cast<int32_t>(fixed16) >> 16;
+  if (v < 0) return 0;
+  return static_cast<uint32_t>(v) > top ? top : static_cast<uint32_t>(v);
+}
+
+// The colour byte of a 16.16 channel value of b bits (shift 8 + b; alpha and
+// 8-bit channels 16): the value moved to the top of the byte, fraction bits
+// below, held to [0, 255].
+inline uint32_t colorByte(uint32_t fixed16, int shift) {
+  int32_t v = static_cast<int32_t>(fixed16);
+  if (v < 0) return 0;
+  uint32_t b = static_cast<uint32_t>(v) >> shift;
+  return b > 255 ? 255 : b;
+}
+
+inline RenderingContext* contextOf(const SpanletRecord* record) { return record->spanContext; }
+
+}  // namespace spanlet

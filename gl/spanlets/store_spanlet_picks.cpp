@@ -1,0 +1,125 @@
+// The fast store family and StoreSpanletPicks.
+#include "pick_arrays.h"
+#include "spanlet_tables.h"
+#include "spanlet_walk.h"
+#include "store_spanlets.h"
+
+namespace {
+
+using namespace spanlet;
+
+// A fast blend pair on one channel: x the fragment byte, a its alpha, dst the
+// destination byte.
+template <uint32_t Pair>
+inline uint32_t blendChannel(uint32_t x, uint32_t a, uint32_t dst) {
+  if constexpr (Pair == BlendSrcSrcAlpha + BlendDstZero) {
+    return mulByte(x, a);
+  } else if constexpr (Pair == BlendSrcSrcAlpha + BlendDstOne) {
+    uint32_t v = mulByte(x, a) + dst;
+    return v > 255 ? 255 : v;
+  } else if constexpr (Pair == BlendSrcSrcAlpha + BlendDstOneMinusSrcAlpha) {
+    return mulByte(x, a) + mulByte(dst, 255 - a);
+  } else if constexpr (Pair == BlendSrcOneMinusSrcAlpha + BlendDstSrcAlpha) {
+    return mulByte(x, 255 - a) + mulByte(dst, a);
+  } else {
+    // (GL_SRC_ALPHA_SATURATE, GL_ONE): the destination alpha is 1 on this
+    // path, so the saturate factor is 0.
+    static_assert(Pair == BlendSrcSaturate + BlendDstOne);
+    return dst;
+  }
+}
+
+// CLEAR, NOOP, INVERT and SET on whole pixels of Bytes bytes.
+template <int Bytes, uint32_t Op>
+void storeWholePixels(uint32_t mask, SpanletRecord* record) {
+  if constexpr (Op == LogicNoop) {
+    (void)mask, (void)record;
+  } else {
+    uint8_t* dest = record->destPtr.ptr;
+    const intptr_t step = intptr_t(record->pixelStep) * Bytes;
+    walkChunk(
+        mask,
+        [&](bool covered) {
+          if (!covered) return;
+          if constexpr (Op == LogicInvert)
+            storePixel<Bytes>(dest, ~loadPixel<Bytes>(dest));
+          else
+            storePixel<Bytes>(dest, Op == LogicSet ? ~0u : 0u);
+        },
+        [&] { dest = offsetBy(dest, step); });
+  }
+}
+
+template <int32_t Format, uint32_t Index>
+void storeColors(uint32_t mask, SpanletRecord* record) {
+  using L = Rgb<Format>;
+  constexpr bool kDither = (Index & StoreIndexDither) != 0;
+  constexpr bool kBlend = (Index & StoreIndexBlend) == StoreIndexBlend;
+  constexpr uint32_t kOp = Index & StoreIndexOpMask;
+  constexpr bool kReadsDest = kBlend ? kOp != BlendSrcSrcAlpha + BlendDstZero : kOp != LogicCopy;
+
+  uint8_t* dest = record->destPtr.ptr;
+  const intptr_t step = intptr_t(record->pixelStep) * L::kBytes;
+  const uint8_t(*color)[4] = record->colorBuf;
+  const uint32_t* dither = record->ditherPtr;
+  int visited = walkChunk(
+      mask,
+      [&](bool covered) {
+        if (!covered) return;
+        uint32_t d = 0;
+        if constexpr (kDither) d = *dither;
+        uint32_t pixel = kReadsDest ? loadPixel<L::kBytes>(dest) : 0;
+        uint32_t byte[3];
+        if constexpr (kBlend) {
+          uint32_t dst[3] = {};
+          if constexpr (kReadsDest) L::expand(pixel, dst);
+          const uint32_t a = (*color)[3];
+          for (int c = 0; c < 3; ++c) {
+            uint32_t v = blendChannel<kOp>((*color)[c], a, dst[c]);
+            byte[c] = kDither ? L::ditherByte(c, v, d) : v;
+          }
+        } else {
+          for (int c = 0; c < 3; ++c) byte[c] = kDither ? L::ditherByte(c, (*color)[c], d) : (*color)[c];
+        }
+        uint32_t source = L::pack(byte);
+        storePixel<L::kBytes>(dest, kBlend ? source : applyLogicOp(kOp, source, pixel));
+      },
+      [&] {
+        dest = offsetBy(dest, step);
+        ++color;
+        if constexpr (kDither) ++dither;
+      });
+  if constexpr (kDither) record->ditherPtr += visited;
+}
+
+struct StoreFamily {
+  template <int32_t Format, uint32_t Index>
+  static constexpr SpanletProc member() {
+    constexpr StoreKey key = reduceStoreKey(Format, Index);
+    if constexpr (!key.present)
+      return nullptr;
+    else
+      return &__glStoreSpanlet<key.format, key.index>;
+  }
+};
+
+}  // namespace
+
+template <int32_t Format, uint32_t Index>
+void __glStoreSpanlet(uint32_t mask, SpanletRecord* record) {
+  constexpr uint32_t kOp = Index & StoreIndexOpMask;
+  if constexpr (Format == PixelFormatCi8 || (Index < StoreIndexDither && isWholePixelOp(kOp)))
+    storeWholePixels<pixelBytesOf(Format), kOp>(mask, record);
+  else
+    storeColors<Format, Index>(mask, record);
+}
+
+constexpr SpanletPicksByFormat StoreSpanletPicks = [] {
+  SpanletPicksByFormat picks{};
+  picks[PixelFormatCi8] = pickArrayOf<StoreFamily, PixelFormatCi8, kStoreIndexCountCi8>();
+  picks[PixelFormatRgb332] = pickArrayOf<StoreFamily, PixelFormatRgb332, kStoreIndexCount>();
+  picks[PixelFormatRgb555] = pickArrayOf<StoreFamily, PixelFormatRgb555, kStoreIndexCount>();
+  picks[PixelFormatRgb565] = pickArrayOf<StoreFamily, PixelFormatRgb565, kStoreIndexCount>();
+  picks[PixelFormatXrgb8888] = pickArrayOf<StoreFamily, PixelFormatXrgb8888, kStoreIndexCount>();
+  return picks;
+}();
