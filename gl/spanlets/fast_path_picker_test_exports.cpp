@@ -33,3 +33,11 @@ DRIVER_EXPORT uint32_t __glTestStoredElement(uint32_t bit, int32_t x, int32_t y)
     default: return uint32_t(p[0] | p[1] << 8 | p[2] << 16) | uint32_t(p[3]) << 24;
   }
 }
+
+// 1 when the bound drawable is stored top-down (row 0 of memory is the top
+// of the picture), else 0; -1 without a context.
+DRIVER_EXPORT int32_t __glTestDrawableTopDown() {
+  RenderingContext* ctx = __glGetCurrentContext();
+  if (!ctx || ctx == NullContext) return -1;
+  return ctx->yInverted;
+}

@@ -51,7 +51,12 @@ class PictureTest : public GlContextTest {
   }
   // A window on the 5:6:5 desktop (or XRGB with `bits` 32) at (x, y).
   bool onWindow(int width, int height, bool doubleBuffered, int bits = 16, int x = 0, int y = 0) {
-    if (bits == 32) HostTestSetDesktop(1024, 768, 32, 0, 0, 0);
+    if (bits == 32) {
+      // The desktop's format is taken when the driver loads.
+      loaderUnloadDriver();
+      HostTestSetDesktop(1024, 768, 32, 0, 0, 0);
+      loadDriver();
+    }
     DrawableSpec spec;
     spec.kind = Drawable::Window;
     spec.width = width;
@@ -133,6 +138,7 @@ class PictureTest : public GlContextTest {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     if (spec().kind == Drawable::Window) locateWindowSurfaces();
+    topDown_ = entry<int32_t (*)()>("__glTestDrawableTopDown")() == 1;
   }
 
   void locateWindowSurfaces() {
@@ -173,9 +179,9 @@ class PictureTest : public GlContextTest {
       const int row = spec().topDown ? height() - 1 - y : y;
       return static_cast<uint8_t*>(dibBits()) + row * rowBytes + x * b;
     }
-    // Surfaces are stored top-down; the primary holds the whole screen.
+    // The window's surfaces, its part of the screen in the primary.
     LONG pitch = 0;
-    const int row = height() - 1 - y;
+    const int row = topDown_ ? height() - 1 - y : y;
     if (front || !back_) {
       uint8_t* base = surfaceBase(primary_, &pitch);
       return base + (spec().y + row) * pitch + (spec().x + x) * b;
@@ -186,4 +192,5 @@ class PictureTest : public GlContextTest {
 
   IDirectDrawSurface* primary_ = nullptr;
   IDirectDrawSurface* back_ = nullptr;
+  bool topDown_ = false;
 };
