@@ -21,6 +21,29 @@ inline PictureVertex at(float x, float y, float r = 1.0f, float g = 1.0f, float 
 // Object z of window depth w under the fixture's projection.
 inline float objectZ(double windowZ) { return static_cast<float>(1.0 - 2.0 * windowZ); }
 
+inline void triangles(GLenum mode, const std::vector<PictureVertex>& vertices) {
+  glBegin(mode);
+  for (const PictureVertex& v : vertices) {
+    glColor4f(v.r, v.g, v.b, v.a);
+    glVertex3f(v.x, v.y, v.z);
+  }
+  glEnd();
+}
+inline void triangle(const PictureVertex& a, const PictureVertex& b, const PictureVertex& c) {
+  triangles(GL_TRIANGLES, {a, b, c});
+}
+// Two triangles over the rectangle [x0, x1) x [y0, y1) at window depth z.
+inline void rectangle(float x0, float y0, float x1, float y1, float r, float g, float b, float a = 1.0f,
+               double windowZ = 0.5) {
+  const float z = objectZ(windowZ);
+  triangles(GL_TRIANGLES, {{x0, y0, z, r, g, b, a},
+                           {x1, y0, z, r, g, b, a},
+                           {x0, y1, z, r, g, b, a},
+                           {x1, y0, z, r, g, b, a},
+                           {x1, y1, z, r, g, b, a},
+                           {x0, y1, z, r, g, b, a}});
+}
+
 class PictureTest : public GlContextTest {
  protected:
   // A memory DC of `bits` per pixel (16: 5:6:5, 32: XRGB) with a 16-bit
@@ -105,29 +128,6 @@ class PictureTest : public GlContextTest {
   // The stored depth or stencil value of column x, GL row y.
   uint32_t storedDepth(int x, int y) { return entry<uint32_t (*)(uint32_t, int32_t, int32_t)>("__glTestStoredElement")(0x20, x, y); }
   uint32_t storedStencil(int x, int y) { return entry<uint32_t (*)(uint32_t, int32_t, int32_t)>("__glTestStoredElement")(0x40, x, y); }
-
-  void triangles(GLenum mode, const std::vector<PictureVertex>& vertices) {
-    glBegin(mode);
-    for (const PictureVertex& v : vertices) {
-      glColor4f(v.r, v.g, v.b, v.a);
-      glVertex3f(v.x, v.y, v.z);
-    }
-    glEnd();
-  }
-  void triangle(const PictureVertex& a, const PictureVertex& b, const PictureVertex& c) {
-    triangles(GL_TRIANGLES, {a, b, c});
-  }
-  // Two triangles over the rectangle [x0, x1) x [y0, y1) at window depth z.
-  void rectangle(float x0, float y0, float x1, float y1, float r, float g, float b, float a = 1.0f,
-                 double windowZ = 0.5) {
-    const float z = objectZ(windowZ);
-    triangles(GL_TRIANGLES, {{x0, y0, z, r, g, b, a},
-                             {x1, y0, z, r, g, b, a},
-                             {x0, y1, z, r, g, b, a},
-                             {x1, y0, z, r, g, b, a},
-                             {x1, y1, z, r, g, b, a},
-                             {x0, y1, z, r, g, b, a}});
-  }
 
  private:
   void setUpProjection() {
