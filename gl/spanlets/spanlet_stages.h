@@ -1,6 +1,7 @@
 // The format-independent stages of the spanlet chain. Each is a SpanletProc;
 // those that pass pixels on call the successor slot named beside them.
 #pragma once
+#include "empty_procs.h"
 #include "rendering_context.h"
 #include "spanlet_record.h"
 

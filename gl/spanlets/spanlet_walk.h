@@ -32,6 +32,9 @@ inline int walkChunk(uint32_t mask, Visit&& visit, Advance&& advance) {
 inline uint8_t* offsetBy(uint8_t* p, intptr_t bytes) {
   return reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(p) + static_cast<uintptr_t>(bytes));
 }
+inline const uint8_t* offsetBy(const uint8_t* p, intptr_t bytes) {
+  return reinterpret_cast<const uint8_t*>(reinterpret_cast<uintptr_t>(p) + static_cast<uintptr_t>(bytes));
+}
 
 template <int Bytes>
 inline uint32_t loadPixel(const uint8_t* p) {

@@ -43,7 +43,6 @@ WEAK void __glPrepareLighting(RenderingContext* ctx) {
 }
 
 WEAK void __glChooseSpanProcs(RenderingContext*) {}
-WEAK void __glBuildAlphaTestTable(RenderingContext*) {}
 WEAK void __glChooseFragmentProcs(RenderingContext*) {}
 WEAK void __glChooseBlendProcs(RenderingContext*) {}
 

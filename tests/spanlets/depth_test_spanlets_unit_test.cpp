@@ -1,0 +1,122 @@
+// The depth-test stages: unsigned compares of 16- and 32-bit words, writes,
+// and when they call on.
+#include "spanlet_harness.h"
+
+namespace {
+
+using namespace spanlet_test;
+
+uint32_t depthIndex(GLenum func, bool wide, bool write, bool stencil) {
+  return (func - GL_NEVER) | (wide ? uint32_t(DepthIndexWide) : 0) | (write ? uint32_t(DepthIndexWrite) : 0) |
+         (stencil ? uint32_t(DepthIndexStencil) : 0);
+}
+
+struct CompareCase {
+  const char* what;
+  bool wide;
+  uint32_t z, stored;
+  GLenum func;
+  bool passes;
+};
+
+TEST(DepthTestSpanlets, Compares) {
+  const CompareCase cases[] = {
+      {"16-bit: the fraction takes no part (EQUAL)", false, 0x1234FFFF, 0x1234, GL_EQUAL, true},
+      {"16-bit: the fraction takes no part (LEQUAL)", false, 0x1234FFFF, 0x1234, GL_LEQUAL, true},
+      {"16-bit: the fraction takes no part (LESS)", false, 0x1234FFFF, 0x1234, GL_LESS, false},
+      {"16-bit keys are unsigned", false, 0xFFFF0000, 0x7FFF, GL_GREATER, true},
+      {"32-bit keys are unsigned (GREATER)", true, 0x80000000, 0x7FFFFFFF, GL_GREATER, true},
+      {"32-bit keys are unsigned (LESS)", true, 0x80000000, 0x7FFFFFFF, GL_LESS, false},
+      {"NOTEQUAL", true, 5, 5, GL_NOTEQUAL, false},
+      {"GEQUAL", false, 0x00050000, 5, GL_GEQUAL, true},
+      {"ALWAYS", false, 0xFFFF0000, 0, GL_ALWAYS, true},
+  };
+  for (const CompareCase& c : cases)
+    for (bool write : {false, true}) {
+      if (c.func == GL_ALWAYS && !write) continue;
+      SCOPED_TRACE(c.what);
+      SpanletHarness h(5, c.wide ? 32 : 16);
+      h.depth.fill(c.stored);
+      h.rec.spanZ.value = c.z;
+      h.run(__glPickDepthTestSpanlet(depthIndex(c.func, c.wide, write, false)), bit(0));
+      EXPECT_EQ(h.takeCalls(), (c.passes ? std::vector<Call>{{SlotDepth, bit(0)}} : std::vector<Call>{}));
+      EXPECT_EQ(h.depth.get(0, 0), c.passes && write ? (c.wide ? c.z : c.z >> 16) : c.stored);
+    }
+}
+
+// Window z as the fill gives it: cleared to 0.25, a triangle at 0.75 with
+// GL_LESS is rejected, one at 0.1 drawn, on 16 and 32 bits.
+TEST(DepthTestSpanlets, ClearedDepthAgainstNearerAndFartherPixels) {
+  for (bool wide : {false, true}) {
+    SpanletHarness h(5, wide ? 32 : 16);
+    const double scale = wide ? 4294967295.0 : 65535.0;
+    h.depth.fill(static_cast<uint32_t>(0.25 * scale));
+    const SpanletProc test = __glPickDepthTestSpanlet(depthIndex(GL_LESS, wide, true, false));
+    auto zOf = [&](double w) { return static_cast<uint32_t>(w * scale * (wide ? 1.0 : 65536.0)); };
+    h.rec.spanZ.value = zOf(0.75);
+    h.run(test, ~0u);
+    EXPECT_TRUE(h.takeCalls().empty());
+    h.rec.spanZ.value = zOf(0.1);
+    h.run(test, ~0u);
+    EXPECT_EQ(h.takeCalls(), (std::vector<Call>{{SlotDepth, ~0u}}));
+    EXPECT_EQ(h.depth.get(31, 0), static_cast<uint32_t>(0.1 * scale));
+    EXPECT_EQ(h.depth.get(32, 0), static_cast<uint32_t>(0.25 * scale));
+  }
+}
+
+// z steps across uncovered positions; only covered words are read and only
+// passing ones written; the pass mask is the covered passing pixels.
+TEST(DepthTestSpanlets, WalksBothDirections) {
+  for (int step : {+1, -1})
+    for (bool wide : {false, true}) {
+      SpanletHarness h(5, wide ? 32 : 16);
+      h.depth.fill(100);
+      h.aim(step > 0 ? 10 : 41, 2, step);
+      const uint32_t unit = wide ? 1 : 0x10000;
+      h.rec.spanZ.value = 90 * unit;
+      h.rec.spanZ.slope = unit;   // z = 90 + i
+      const uint32_t mask = bit(0) | bit(3) | bit(10) | bit(20);
+      h.run(__glPickDepthTestSpanlet(depthIndex(GL_LESS, wide, true, true)), mask);
+      EXPECT_EQ(h.takeCalls(), (std::vector<Call>{{SlotDepth, bit(0) | bit(3)}}));
+      for (int i = 0; i < 32; ++i) {
+        const int x = h.column(i);
+        EXPECT_EQ(h.depth.get(x, 2), (i == 0 || i == 3) ? uint32_t(90 + i) : 100u) << i;
+      }
+    }
+}
+
+// Without the stencil test a member calls on only when pixels pass; with it
+// always, so that the depth-fail operation still runs.
+TEST(DepthTestSpanlets, SuccessorCalls) {
+  struct Case {
+    GLenum func;
+    bool write, stencil;
+    uint32_t mask;
+    std::vector<Call> calls;
+  };
+  const Case cases[] = {
+      {GL_LESS, true, false, 0, {}},
+      {GL_LESS, true, true, 0, {{SlotDepth, 0}}},
+      {GL_LESS, false, false, ~0u, {}},   // every pixel fails
+      {GL_LESS, false, true, ~0u, {{SlotDepth, 0}}},
+      {GL_NEVER, true, false, ~0u, {}},
+      {GL_NEVER, false, true, ~0u, {{SlotDepth, 0}}},
+      {GL_NEVER, true, true, ~0u, {{SlotDepth, 0}}},
+      {GL_ALWAYS, false, false, 0x0F0F0000u, {{SlotDepth, 0x0F0F0000u}}},
+      {GL_ALWAYS, false, false, 0, {{SlotDepth, 0}}},
+      {GL_ALWAYS, false, true, 0, {{SlotDepth, 0}}},
+      {GL_ALWAYS, true, false, 0, {}},
+      {GL_ALWAYS, true, true, 0, {{SlotDepth, 0}}},
+  };
+  for (const Case& c : cases)
+    for (bool wide : {false, true}) {
+      SpanletHarness h(5, wide ? 32 : 16);
+      h.depth.fill(0x1234);
+      h.rec.spanZ.value = 0x2000u << (wide ? 0 : 16);
+      h.run(__glPickDepthTestSpanlet(depthIndex(c.func, wide, c.write, c.stencil)), c.mask);
+      EXPECT_EQ(h.takeCalls(), c.calls) << c.func << " " << c.write << c.stencil << wide;
+      EXPECT_EQ(h.depth.get(0, 0), c.func == GL_ALWAYS && c.write && c.mask ? 0x2000u : 0x1234u);
+    }
+}
+
+}  // namespace
