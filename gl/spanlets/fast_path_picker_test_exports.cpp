@@ -3,6 +3,7 @@
 #include "driver_export.h"
 #include "gl/fills/rgba_triangle_fill.h"
 #include "gl/raster/spanlet_triangle_fill.h"
+#include "fast_path_picker.h"
 #include "wgl_process.h"
 
 // The key of the specialised fill in triangleFill; 0x100 for the generic
@@ -40,4 +41,13 @@ DRIVER_EXPORT int32_t __glTestDrawableTopDown() {
   RenderingContext* ctx = __glGetCurrentContext();
   if (!ctx || ctx == NullContext) return -1;
   return ctx->yInverted;
+}
+
+// The rasterizer switches as read: bit 0 __GL_DISABLE_FASTPATH, 1
+// __GL_NULL_TRIANGLE_RENDER, 2 __GL_NULL_TRIANGLE_FILL, 3 __GL_NULL_SPANLETS,
+// 4 __GL_GENERIC_STORE, 5 __GL_GENERIC_SETUP.
+DRIVER_EXPORT uint32_t __glTestFastPathSwitches() {
+  const FastPathSwitches& s = __glFastPathSwitches();
+  return uint32_t(s.disableFastPath) | uint32_t(s.nullTriangleRender) << 1 | uint32_t(s.nullTriangleFill) << 2 |
+         uint32_t(s.nullSpanlets) << 3 | uint32_t(s.genericStore) << 4 | uint32_t(s.genericSetup) << 5;
 }

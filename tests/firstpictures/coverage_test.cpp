@@ -81,9 +81,14 @@ TEST_P(CoverageTest, AClockwiseTriangleCoversThePixelsOfItsCounterClockwiseTwin)
   }
 }
 
-// Blending adds each covering once: a pixel drawn twice would read 0x80.
-TEST_P(CoverageTest, TheTwoTrianglesOfASquareCoverEachPixelOnce) {
-  if (GetParam().bits == 16) GTEST_SKIP() << "the sum is checked in 8-bit channels";
+// Blending adds each covering once: a pixel drawn twice would read 0x80 in
+// the 8-bit channels of these targets.
+namespace {
+class AddedCoverageTest : public CoverageTest {};
+const Target kAddedTargets[] = {kTargets[0], kTargets[4]};
+}  // namespace
+
+TEST_P(AddedCoverageTest, TheTwoTrianglesOfASquareCoverEachPixelOnce) {
   ASSERT_TRUE(open(16, 16));
   fill(0);
   glEnable(GL_BLEND);
@@ -114,8 +119,7 @@ TEST_P(CoverageTest, SpansAroundTheChunkSizeCoverExactlyTheirPixels) {
 }
 
 // 64 triangles round one centre, added up: no pixel twice, no hole.
-TEST_P(CoverageTest, AFanOfSixtyFourTrianglesTouchesNoPixelTwiceAndLeavesNoHole) {
-  if (GetParam().bits == 16) GTEST_SKIP() << "the sum is checked in 8-bit channels";
+TEST_P(AddedCoverageTest, AFanOfSixtyFourTrianglesTouchesNoPixelTwiceAndLeavesNoHole) {
   ASSERT_TRUE(open(64, 64));
   fill(0);
   glEnable(GL_BLEND);
@@ -140,5 +144,8 @@ TEST_P(CoverageTest, AFanOfSixtyFourTrianglesTouchesNoPixelTwiceAndLeavesNoHole)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, CoverageTest, testing::ValuesIn(kTargets),
-                         [](const testing::TestParamInfo<Target>& info) { return std::string(info.param.name); });
+namespace {
+std::string targetName(const testing::TestParamInfo<Target>& info) { return info.param.name; }
+}  // namespace
+INSTANTIATE_TEST_SUITE_P(Targets, CoverageTest, testing::ValuesIn(kTargets), targetName);
+INSTANTIATE_TEST_SUITE_P(Targets, AddedCoverageTest, testing::ValuesIn(kAddedTargets), targetName);
