@@ -2,6 +2,7 @@
 // stored value (the test result and the values after a failed test, a
 // failed depth test and a passed one) with the write mask folded in.
 #include "frame_buffers.h"
+#include "gl/spanlets/comparisons.h"
 #include "gl_error.h"
 #include "pixel_memory.h"
 
@@ -13,19 +14,6 @@ uint8_t* stencilAddress(StencilBuffer* b, int32_t x, int32_t y) {
 int32_t tableSize(const RenderingContext* ctx) {
   const int32_t bits = ctx->visualConfig.stencilBits;
   return 1 << (bits > 8 ? 8 : bits);
-}
-
-bool passes(GLenum func, uint32_t reference, uint32_t value) {
-  switch (func) {
-    case GL_NEVER: return false;
-    case GL_LESS: return reference < value;
-    case GL_EQUAL: return reference == value;
-    case GL_LEQUAL: return reference <= value;
-    case GL_GREATER: return reference > value;
-    case GL_NOTEQUAL: return reference != value;
-    case GL_GEQUAL: return reference >= value;
-    default: return true;
-  }
 }
 
 // Without tables (their allocation failed) every pixel passes and keeps its value.
@@ -105,7 +93,7 @@ void __glBuildStencilTables(RenderingContext* ctx) {
   }
   const uint32_t valueMask = ctx->stencilValueMask & 0xFF;
   const uint32_t reference = ctx->stencilRef & valueMask;
-  for (int32_t s = 0; s < n; ++s) b->passTable[s] = passes(ctx->stencilFunc, reference, uint32_t(s) & valueMask);
+  for (int32_t s = 0; s < n; ++s) b->passTable[s] = comparisonHolds(ctx->stencilFunc, reference, uint32_t(s) & valueMask);
   const uint32_t ref = ctx->stencilRef & 0xFF, wm = ctx->stencilWriteMask & 0xFF;
   __glFillStencilOpTable(ctx, b->failTable, ctx->stencilOpFail, ref, wm);
   __glFillStencilOpTable(ctx, b->depthFailTable, ctx->stencilOpDepthFail, ref, wm);

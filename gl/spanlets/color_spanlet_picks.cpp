@@ -9,13 +9,10 @@ namespace {
 using namespace spanlet;
 
 struct ColorFamily {
+  static constexpr ReducedKey reduce(int32_t format, uint32_t index) { return reduceColorKey(format, index); }
   template <int32_t Format, uint32_t Index>
   static constexpr SpanletProc member() {
-    constexpr ColorKey key = reduceColorKey(Format, Index);
-    if constexpr (!key.present)
-      return nullptr;
-    else
-      return &__glColorSpanlet<key.format, key.index>;
+    return &__glColorSpanlet<Format, Index>;
   }
 };
 
@@ -59,18 +56,10 @@ void __glColorSpanlet(uint32_t mask, SpanletRecord* record) {
   record->spanContext->afterColorStage(mask, record);
 }
 
-namespace {
-
-constexpr SpanletPickArray kRgb888Colors = pickArrayOf<ColorFamily, PixelFormatXrgb8888, kColorIndexCount>();
-
-}  // namespace
-
+// Formats 7 and 10 share one array; colour index has none yet.
 constexpr SpanletPicksByFormat ColorSpanletPicks = [] {
-  SpanletPicksByFormat picks{};
-  picks[PixelFormatRgb332] = pickArrayOf<ColorFamily, PixelFormatRgb332, kColorIndexCount>();
-  picks[PixelFormatRgb555] = pickArrayOf<ColorFamily, PixelFormatRgb555, kColorIndexCount>();
-  picks[PixelFormatRgb565] = pickArrayOf<ColorFamily, PixelFormatRgb565, kColorIndexCount>();
-  picks[PixelFormatRgb888] = kRgb888Colors;
-  picks[PixelFormatXrgb8888] = kRgb888Colors;
+  SpanletPicksByFormat picks = picksByFormat<ColorFamily, 0, kColorIndexCount>();
+  picks[PixelFormatCi8] = {};
+  picks[PixelFormatRgb888] = picks[PixelFormatXrgb8888];
   return picks;
 }();

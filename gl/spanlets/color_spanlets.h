@@ -4,26 +4,17 @@
 // they received. The member of an entry is __glColorSpanlet<F, I> for the
 // entry's reduced key (F, I).
 #pragma once
-#include "spanlet_picks.h"
+#include "pick_arrays.h"
 
 namespace spanlet {
 
-struct ColorKey {
-  int32_t format;
-  uint32_t index;
-  bool present;
-};
-
 // Formats 7 and 10 share the members of format 10. Of the texture codes only
 // "no texture" has members so far; the textured ones come with texturing.
-constexpr ColorKey reduceColorKey(int32_t format, uint32_t index) {
-  constexpr ColorKey none{0, 0, false};
+constexpr ReducedKey reduceColorKey(int32_t format, uint32_t index) {
   if (format == PixelFormatRgb888) format = PixelFormatXrgb8888;
-  if (format != PixelFormatRgb332 && format != PixelFormatRgb555 && format != PixelFormatRgb565 &&
-      format != PixelFormatXrgb8888)
-    return none;
-  if (index >= kColorIndexCount || (index & ColorIndexTextureMask) != 0) return none;
-  return {format, index, true};
+  if (!isRgbStageFormat(format) || index >= kColorIndexCount || (index & ColorIndexTextureMask) != 0)
+    return kNoMember;
+  return memberKey(format, index);
 }
 
 }  // namespace spanlet

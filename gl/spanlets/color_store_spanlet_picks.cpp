@@ -9,15 +9,10 @@ namespace {
 using namespace spanlet;
 
 struct ColorStoreFamily {
+  static constexpr ReducedKey reduce(int32_t format, uint32_t index) { return reduceColorStoreKey(format, index); }
   template <int32_t Format, uint32_t Index>
   static constexpr SpanletProc member() {
-    constexpr ColorStoreKey key = reduceColorStoreKey(Format, Index);
-    if constexpr (key.entry == ColorStoreEntry::Empty)
-      return &__glEmptyProc;
-    else if constexpr (key.entry == ColorStoreEntry::None)
-      return nullptr;
-    else
-      return &__glColorStoreSpanlet<key.format, key.index>;
+    return &__glColorStoreSpanlet<Format, Index>;
   }
 };
 
@@ -76,12 +71,5 @@ void __glColorStoreSpanlet(uint32_t mask, SpanletRecord* record) {
     storeShadedColor<Format, Index>(mask, record);
 }
 
-constexpr SpanletPicksByFormat ColorStoreSpanletPicks = [] {
-  SpanletPicksByFormat picks{};
-  picks[PixelFormatCi8] = pickArrayOf<ColorStoreFamily, PixelFormatCi8, kColorIndexCountCi8>();
-  picks[PixelFormatRgb332] = pickArrayOf<ColorStoreFamily, PixelFormatRgb332, kColorIndexCount>();
-  picks[PixelFormatRgb555] = pickArrayOf<ColorStoreFamily, PixelFormatRgb555, kColorIndexCount>();
-  picks[PixelFormatRgb565] = pickArrayOf<ColorStoreFamily, PixelFormatRgb565, kColorIndexCount>();
-  picks[PixelFormatXrgb8888] = pickArrayOf<ColorStoreFamily, PixelFormatXrgb8888, kColorIndexCount>();
-  return picks;
-}();
+constexpr SpanletPicksByFormat ColorStoreSpanletPicks =
+    picksByFormat<ColorStoreFamily, kColorIndexCountCi8, kColorIndexCount>();

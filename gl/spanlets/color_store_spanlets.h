@@ -4,17 +4,9 @@
 // it and writes it; it calls nothing after. The member of an entry is
 // __glColorStoreSpanlet<F, I> for the entry's reduced key (F, I).
 #pragma once
-#include "spanlet_picks.h"
+#include "pick_arrays.h"
 
 namespace spanlet {
-
-enum class ColorStoreEntry { None, Empty, Member };
-
-struct ColorStoreKey {
-  int32_t format;
-  uint32_t index;
-  ColorStoreEntry entry;
-};
 
 // Flat undithered untextured keys (0x00 and 0x20) store flatPixel as it is:
 // one member per pixel size (format 1's for a byte, 4's for two, 10's for
@@ -23,28 +15,18 @@ struct ColorStoreKey {
 // BLEND (0x10), format 2's 0x15 and 0x35 being members of their own. Texture
 // codes 0x18 and 0x1c with 0x20 store nothing. Of the textured keys none has a
 // member yet, nor has colour index beyond its flat store.
-constexpr ColorStoreKey reduceColorStoreKey(int32_t format, uint32_t index) {
-  constexpr ColorStoreKey none{0, 0, ColorStoreEntry::None};
-  if (format == PixelFormatCi8)
-    return index == 0 ? ColorStoreKey{PixelFormatCi8, 0, ColorStoreEntry::Member} : none;
-  if (format != PixelFormatRgb332 && format != PixelFormatRgb555 && format != PixelFormatRgb565 &&
-      format != PixelFormatXrgb8888)
-    return none;
-  if (index >= kColorIndexCount) return none;
-  if (index >= 0x38) return {0, 0, ColorStoreEntry::Empty};
+constexpr ReducedKey reduceColorStoreKey(int32_t format, uint32_t index) {
+  if (format == PixelFormatCi8) return index == 0 ? memberKey(PixelFormatCi8, 0) : kNoMember;
+  if (!isRgbStageFormat(format) || index >= kColorIndexCount) return kNoMember;
+  if (index >= 0x38) return kEmptyMember;
   const uint32_t code = index & 0x1C;
-  if (code == 0x08 && !(index & 0x20)) return none;
-  if (code == 0x18 || code == 0x1C) return none;
-  if ((index & 0x1F) == 0) {
-    int bytes = pixelBytesOf(format);
-    return {bytes == 1 ? PixelFormatCi8 : bytes == 2 ? PixelFormatRgb555 : PixelFormatXrgb8888, 0,
-            ColorStoreEntry::Member};
-  }
+  if ((code == 0x08 && !(index & 0x20)) || code == 0x18 || code == 0x1C) return kNoMember;
+  if ((index & 0x1F) == 0) return memberKey(formatOfPixelSize(format), 0);
   if (code == 0x00) index &= 0x03;
   if (code == 0x04) index &= ~ColorIndexSmooth;
   if (code == 0x14 && !(format == PixelFormatRgb332 && (index & 0x03) == 0x01)) index -= 0x04;
-  if (index & ColorIndexTextureMask) return none;
-  return {format, index, ColorStoreEntry::Member};
+  if (index & ColorIndexTextureMask) return kNoMember;
+  return memberKey(format, index);
 }
 
 }  // namespace spanlet

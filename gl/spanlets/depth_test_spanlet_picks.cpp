@@ -1,4 +1,5 @@
 // The depth-test family and DepthTestSpanletPicks.
+#include "comparisons.h"
 #include "depth_test_spanlets.h"
 #include "pick_arrays.h"
 #include "spanlet_walk.h"
@@ -7,27 +8,11 @@ namespace {
 
 using namespace spanlet;
 
-template <uint32_t Func>
-constexpr bool depthPasses(uint32_t z, uint32_t stored) {
-  switch (Func) {
-    case GL_LESS - GL_NEVER: return z < stored;
-    case GL_EQUAL - GL_NEVER: return z == stored;
-    case GL_LEQUAL - GL_NEVER: return z <= stored;
-    case GL_GREATER - GL_NEVER: return z > stored;
-    case GL_NOTEQUAL - GL_NEVER: return z != stored;
-    case GL_GEQUAL - GL_NEVER: return z >= stored;
-    default: return true;
-  }
-}
-
 struct DepthTestFamily {
-  template <int32_t, uint32_t Index>
+  static constexpr ReducedKey reduce(int32_t, uint32_t index) { return reduceDepthKey(index); }
+  template <int32_t Format, uint32_t Index>
   static constexpr SpanletProc member() {
-    constexpr DepthKey key = reduceDepthKey(Index);
-    if constexpr (key.entry == DepthEntry::Empty)
-      return &__glEmptyProc;
-    else
-      return &__glDepthTestSpanlet<key.index>;
+    return &__glDepthTestSpanlet<Index>;
   }
 };
 
@@ -57,7 +42,7 @@ void __glDepthTestSpanlet(uint32_t mask, SpanletRecord* record) {
         [&](bool covered) {
           if (!covered) return;
           const uint32_t key = kWide ? z : z >> 16;
-          if (!depthPasses<kFunc>(key, loadPixel<kBytes>(depth)))
+          if (!comparisonHolds(GL_NEVER + kFunc, key, loadPixel<kBytes>(depth)))
             failed |= position;
           else if constexpr (kWrite)
             storePixel<kBytes>(depth, key);

@@ -1,6 +1,7 @@
 // The stencil test, the stage that sorts its pixels by the depth result, and
 // the stencil operations. The stencil buffer has one byte per pixel; the
 // stages use the low byte of the reference and of both masks.
+#include "comparisons.h"
 #include "spanlet_stages.h"
 #include "spanlet_walk.h"
 
@@ -9,26 +10,12 @@ using namespace spanlet;
 namespace {
 
 template <GLenum Func>
-constexpr bool stencilPasses(uint32_t ref, uint32_t stored) {
-  switch (Func) {
-    case GL_NEVER: return false;
-    case GL_LESS: return ref < stored;
-    case GL_LEQUAL: return ref <= stored;
-    case GL_GREATER: return ref > stored;
-    case GL_GEQUAL: return ref >= stored;
-    case GL_EQUAL: return ref == stored;
-    case GL_NOTEQUAL: return ref != stored;
-    default: return true;
-  }
-}
-
-template <GLenum Func>
 uint32_t stencilPassMask(uint32_t mask, const SpanletRecord* record, uint32_t ref, uint32_t valueMask) {
   const uint8_t* stencil = record->stencilPtr.ptr;
   const intptr_t step = record->pixelStep;
   uint32_t passed = 0, position = kFirstPosition;
   walkChunk(
-      mask, [&](bool covered) { if (covered && stencilPasses<Func>(ref, *stencil & valueMask)) passed |= position; },
+      mask, [&](bool covered) { if (covered && comparisonHolds(Func, ref, *stencil & valueMask)) passed |= position; },
       [&] {
         stencil = offsetBy(stencil, step);
         position >>= 1;

@@ -93,13 +93,10 @@ void storeColors(uint32_t mask, SpanletRecord* record) {
 }
 
 struct StoreFamily {
+  static constexpr ReducedKey reduce(int32_t format, uint32_t index) { return reduceStoreKey(format, index); }
   template <int32_t Format, uint32_t Index>
   static constexpr SpanletProc member() {
-    constexpr StoreKey key = reduceStoreKey(Format, Index);
-    if constexpr (!key.present)
-      return nullptr;
-    else
-      return &__glStoreSpanlet<key.format, key.index>;
+    return &__glStoreSpanlet<Format, Index>;
   }
 };
 
@@ -114,12 +111,4 @@ void __glStoreSpanlet(uint32_t mask, SpanletRecord* record) {
     storeColors<Format, Index>(mask, record);
 }
 
-constexpr SpanletPicksByFormat StoreSpanletPicks = [] {
-  SpanletPicksByFormat picks{};
-  picks[PixelFormatCi8] = pickArrayOf<StoreFamily, PixelFormatCi8, kStoreIndexCountCi8>();
-  picks[PixelFormatRgb332] = pickArrayOf<StoreFamily, PixelFormatRgb332, kStoreIndexCount>();
-  picks[PixelFormatRgb555] = pickArrayOf<StoreFamily, PixelFormatRgb555, kStoreIndexCount>();
-  picks[PixelFormatRgb565] = pickArrayOf<StoreFamily, PixelFormatRgb565, kStoreIndexCount>();
-  picks[PixelFormatXrgb8888] = pickArrayOf<StoreFamily, PixelFormatXrgb8888, kStoreIndexCount>();
-  return picks;
-}();
+constexpr SpanletPicksByFormat StoreSpanletPicks = picksByFormat<StoreFamily, kStoreIndexCountCi8, kStoreIndexCount>();

@@ -46,6 +46,7 @@ class StateContext {
   GLuint nameStack_[128]{};
   TextureEnvState env_[2]{};
   GLfloat clipPlanes_[6][4]{};
+  uint8_t alphaTestTable_[256]{};
   std::vector<std::string> steps_;
   static void record(RenderingContext* ctx, const char* step);
   static inline StateContext* tracing_ = nullptr;
@@ -251,6 +252,7 @@ inline StateContext::StateContext(const VisualOptions& options) : ctx_(standIn_.
   ctx_->textureUnit0.env = &env_[0];
   ctx_->textureUnit1.env = &env_[1];
   ctx_->clipPlanes = clipPlanes_;
+  ctx_->frontBuffer.alphaTestTable = alphaTestTable_;
   setGlDefaults(ctx_);
   setModuleDefaults(ctx_);
   ctx_->dispatchTable = ImmediatePrototypeTable;
