@@ -22,9 +22,8 @@ void __glClipAndRenderPolygon(RenderingContext* ctx, VertexRecord* first, int32_
   __glClipPolygonVertices(ctx, vertices, count, any & kVertexClipCodes);
 }
 
-namespace {
 // A fan around p0; interior edges lose their edge flag for the call.
-void drawFan(RenderingContext* ctx, VertexRecord** p, int32_t count) {
+void __glRenderPolygonAsFan(RenderingContext* ctx, TriangleProc draw, VertexRecord** p, int32_t count) {
   VertexRecord* p0 = p[0];
   const uint32_t p0Edge = p0->vertexFlags & kVertexEdgeFlag;
   for (int32_t i = 0; i + 2 < count; ++i) {
@@ -33,17 +32,16 @@ void drawFan(RenderingContext* ctx, VertexRecord** p, int32_t count) {
     const uint32_t cEdge = c->vertexFlags & kVertexEdgeFlag;
     if (!lastTriangle) c->vertexFlags &= ~uint32_t(kVertexEdgeFlag);
     if (!firstTriangle) p0->vertexFlags &= ~uint32_t(kVertexEdgeFlag);
-    ctx->drawTriangleProc(ctx, p0, p[i + 1], c);
+    draw(ctx, p0, p[i + 1], c);
     c->vertexFlags |= cEdge;
     p0->vertexFlags |= p0Edge;
   }
 }
-}  // namespace
 
 void __glClipPolygonVertices(RenderingContext* ctx, VertexRecord** vertices, int32_t count, uint32_t codes) {
   ctx->scratchVertexNext = ctx->scratchVertices;
   if (codes & kVertexClipCodes) return;
   if (count == 3) return ctx->drawTriangleProc(ctx, vertices[0], vertices[1], vertices[2]);
   if (ctx->renderClippedPolygon(ctx, vertices, count)) return;
-  drawFan(ctx, vertices, count);
+  __glRenderPolygonAsFan(ctx, ctx->drawTriangleProc, vertices, count);
 }

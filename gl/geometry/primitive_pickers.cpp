@@ -6,6 +6,7 @@
 #include "dispatch_stubs.h"
 #include "empty_procs.h"
 #include "feedback.h"
+#include "gl/spanlets/fast_path_picker.h"
 #include "primitives.h"
 
 // Renderers, fills and array procedures of the rasterizer and the array
@@ -24,7 +25,6 @@ void __glFillTriangleAntialiased(RenderingContext*, VertexRecord*, VertexRecord*
     __attribute__((weak));
 void __glFogTriangleWrapper(RenderingContext*, VertexRecord*, VertexRecord*, VertexRecord*) __attribute__((weak));
 void __glRenderBitmapGeneric(RenderingContext*, const void*) __attribute__((weak));
-bool __glChooseFastPath(RenderingContext*) __attribute__((weak));
 void __glBuildLineSpanLists(RenderingContext*) __attribute__((weak));
 void __glArrayLineStrip(RenderingContext*, int32_t, int32_t, const uint32_t*) __attribute__((weak));
 void __glArrayTriangleStrip(RenderingContext*, int32_t, int32_t, const uint32_t*) __attribute__((weak));
@@ -145,7 +145,9 @@ void __glChooseTriangleProcs(RenderingContext* ctx) {
     return armTriangle();
   }
 
-  if (!(__glChooseFastPath && __glChooseFastPath(ctx))) {
+  if (!__glChooseFastPath(ctx)) {
+    // The span-procedure fill serves the states the spanlet path declines;
+    // until it is linked in, those triangles draw nothing.
     const bool filled = ctx->polygonModeFront == GL_FILL && ctx->polygonModeBack == GL_FILL;
     ctx->drawTriangleProc = !filled ? __glRenderTrianglePolygonMode
                             : (flags(ctx) & RasterSmoothShade) ? __glRenderTriangleSmooth

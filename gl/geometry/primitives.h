@@ -105,3 +105,7 @@ void __glClipAndRenderTriangle(RenderingContext* ctx, VertexRecord* a, VertexRec
                                uint32_t codes);
 void __glClipAndRenderPolygon(RenderingContext* ctx, VertexRecord* first, int32_t count);
 void __glClipPolygonVertices(RenderingContext* ctx, VertexRecord** vertices, int32_t count, uint32_t codes);
+// Draws the convex polygon p0 ... p(count - 1) as the fan (p0, p(i+1), p(i+2))
+// through `draw`; the edge flags of the interior edges are cleared for each
+// call and restored after it.
+void __glRenderPolygonAsFan(RenderingContext* ctx, TriangleProc draw, VertexRecord** vertices, int32_t count);

@@ -57,6 +57,7 @@ struct GeometrySlotsRegion {
   TriangleVertexProcs triangleVertexProcs;
   ContextProc completePendingVertices;
   TriangleProc drawTriangleProc;
+  TriangleProc savedDrawTriangleProc;   // behind __glRenderTriangleClipRects while drawing to the front
   TriangleProc firstUseTriangle;
   TriangleProc firstUseTriangleTarget;
   ClipTriangleProc clipTriangleProc;

@@ -24,6 +24,7 @@ struct TextureLevel {
 struct TextureObject {
   TexObjectParams texParams;
   TextureLevel** levels = nullptr;   // maxTextureLevels pointers, level 0 first
+  GLenum baseFormat = 0;             // the base format sampling uses
 };
 
 struct TextureObjectsRegion {

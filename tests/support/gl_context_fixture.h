@@ -15,6 +15,7 @@ struct DrawableSpec {
   int height = 100;
   bool doubleBuffered = true;   // windows only; memory DCs are single-buffered
   bool depth = true;            // asks for a depth buffer
+  int depthBits = 0;            // with a depth buffer: 0 the first offered, else exactly these bits
   int dibBits = 32;             // memory DCs: 32 (XRGB) or 16 (5:6:5 bit fields)
   bool topDown = false;
   int x = 0, y = 0;             // windows: the client area's place on the screen
@@ -78,6 +79,7 @@ class GlContextTest : public DriverTest {
       bool db = (pfd.flags & kPfdDoubleBuffer) != 0;
       if (spec.kind == Drawable::Window && db != spec.doubleBuffered) continue;
       if ((pfd.depthBits != 0) != spec.depth) continue;
+      if (spec.depthBits && pfd.depthBits != spec.depthBits) continue;
       return i;
     }
     return 0;

@@ -1,0 +1,227 @@
+// Triangles drawn into the front buffer, which is the shared screen: each is
+// cut to every rectangle of the drawable's clip list and drawn once per
+// rectangle it reaches. Both triangles of a shared edge cut it at the same
+// points, and every cut lies on the integer border between pixel centres,
+// so no pixel is drawn twice or missed.
+#include "clip_rect_triangles.h"
+#include "drawables.h"
+#include "gl/geometry/primitives.h"
+#include "gl/geometry/vertex_path.h"
+
+namespace {
+
+constexpr uint32_t kSideLeft = 0x10000;    // x < x0
+constexpr uint32_t kSideRight = 0x20000;   // x > x1
+constexpr uint32_t kSideBelow = 0x80000;   // y < y0
+constexpr uint32_t kSideAbove = 0x40000;   // y > y1
+constexpr uint32_t ClipRectSideMasks[4] = {kSideLeft, kSideRight, kSideBelow, kSideAbove};
+
+// A triangle cut by four sides has at most 7 corners and makes at most 8 new ones.
+constexpr int kMaxCorners = 9;
+constexpr int kMaxNewCorners = 8;
+
+struct CutStore {
+  RectClipVertex copies[3];
+  RectClipVertex made[kMaxNewCorners];
+  int madeCount;
+};
+
+// How texture coordinates vary between corners as the fills interpolate
+// them, so that a cut corner lies on the fill's own texture plane.
+enum class TextureForm { Affine, Projective, Divided };
+
+TextureForm textureFormOf(const RenderingContext* ctx) {
+  const uint32_t f = ctx->rasterModeFlags;
+  const TextureObject* texture = ctx->currentTexture[0];
+  const bool filtersDiffer = texture && texture->texParams.minFilter != texture->texParams.magFilter;
+  if (!(f & RasterPerspective) && !filtersDiffer) return TextureForm::Affine;
+  return (f & RasterTexCoordsDivided) ? TextureForm::Divided : TextureForm::Projective;
+}
+
+float lerp(float from, float to, double t) {
+  return static_cast<float>(static_cast<double>(from) + t * (static_cast<double>(to) - from));
+}
+
+// The texture coordinates of a corner in the form they are interpolated in.
+void texturePoint(const VertexRecord* v, int unit, TextureForm form, float out[4]) {
+  const float* c = v->texCoords[unit];
+  if (form == TextureForm::Divided) {
+    for (int i = 0; i < 4; ++i) out[i] = c[i];
+    return;
+  }
+  float w = v->invW;
+  if (form == TextureForm::Affine) w = c[3] == 0.0f ? 0.0f : 1.0f / c[3];
+  for (int i = 0; i < 4; ++i) out[i] = c[i] * w;
+}
+
+// The colour a corner shows: its own record, or the one its colorPtr aims at.
+void aimAtOwnColor(RectClipVertex* copy, const VertexRecord* original) {
+  if (original->colorPtr == original->backColor)
+    copy->vertex.colorPtr = copy->vertex.backColor;
+  else
+    copy->vertex.colorPtr = copy->vertex.frontColor;
+}
+
+struct CutContext {
+  RenderingContext* ctx;
+  RectClipBounds bounds;
+  TextureForm form;
+  CutStore* store;
+};
+
+// The corner where the edge from p to q crosses `side`.
+const RectClipVertex* cutEdge(const CutContext& cc, const RectClipVertex* p, const RectClipVertex* q,
+                              uint32_t side) {
+  const VertexRecord* pv = &p->vertex;
+  const VertexRecord* qv = &q->vertex;
+  // D has the larger x, on equal x the larger y; E is the other end.
+  const bool pIsD = pv->winCoords[0] > qv->winCoords[0] ||
+                    (pv->winCoords[0] == qv->winCoords[0] && pv->winCoords[1] > qv->winCoords[1]);
+  const VertexRecord* d = pIsD ? pv : qv;
+  const VertexRecord* e = pIsD ? qv : pv;
+
+  const bool xSide = side == kSideLeft || side == kSideRight;
+  const int axis = xSide ? 0 : 1;
+  float bound = 0.0f;
+  switch (side) {
+    case kSideLeft: bound = cc.bounds.x0; break;
+    case kSideRight: bound = cc.bounds.x1; break;
+    case kSideBelow: bound = cc.bounds.y0; break;
+    default: bound = cc.bounds.y1; break;
+  }
+  const double span = static_cast<double>(e->winCoords[axis]) - d->winCoords[axis];
+  const double t = span == 0.0 ? 0.0 : (static_cast<double>(e->winCoords[axis]) - bound) / span;
+
+  RectClipVertex* made = &cc.store->made[cc.store->madeCount++];
+  VertexRecord* r = &made->vertex;
+  *r = *d;
+  r->colorPtr = r->frontColor;
+  for (int i = 0; i < 3; ++i) r->winCoords[i] = lerp(e->winCoords[i], d->winCoords[i], t);
+  r->winCoords[axis] = bound;
+  for (int i = 0; i < 4; ++i) {
+    r->frontColor[i] = lerp(e->frontColor[i], d->frontColor[i], t);
+    r->backColor[i] = lerp(e->backColor[i], d->backColor[i], t);
+    r->clipCoords[i] = lerp(e->clipCoords[i], d->clipCoords[i], t);
+    r->eyeCoords[i] = lerp(e->eyeCoords[i], d->eyeCoords[i], t);
+  }
+  r->fogValue = lerp(e->fogValue, d->fogValue, t);
+  for (int unit = 0; unit < 2; ++unit) {
+    float te[4], td[4];
+    texturePoint(e, unit, cc.form, te);
+    texturePoint(d, unit, cc.form, td);
+    for (int i = 0; i < 4; ++i) r->texCoords[unit][i] = lerp(te[i], td[i], t);
+    if (cc.form == TextureForm::Affine) r->texCoords[unit][3] = 1.0f;
+  }
+  if (cc.form == TextureForm::Projective) r->invW = 1.0f;
+
+  // A corner made outside this side carries on the rest of p's edge; one
+  // made from inside starts an edge along the rectangle.
+  r->vertexFlags &= ~uint32_t(kVertexEdgeFlag);
+  if (p->rectClipCode & side) r->vertexFlags |= pv->vertexFlags & kVertexEdgeFlag;
+  __glComputeClipRectCodes(cc.ctx, made, &cc.bounds);
+  made->rectClipCode &= ~side;
+  return made;
+}
+
+// Sutherland-Hodgman against the four sides in turn; the corner count left.
+int clipToRect(const CutContext& cc, const RectClipVertex** corners, int count) {
+  for (uint32_t side : ClipRectSideMasks) {
+    uint32_t any = 0;
+    for (int i = 0; i < count; ++i) any |= corners[i]->rectClipCode;
+    if (!(any & side)) continue;
+    const RectClipVertex* out[kMaxCorners];
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+      const RectClipVertex* p = corners[i];
+      const RectClipVertex* q = corners[(i + 1) % count];
+      if (!(p->rectClipCode & side)) out[n++] = p;
+      if ((p->rectClipCode ^ q->rectClipCode) & side) out[n++] = cutEdge(cc, p, q, side);
+    }
+    for (int i = 0; i < n; ++i) corners[i] = out[i];
+    count = n;
+    if (count < 3) return count;
+  }
+  return count;
+}
+
+RectClipBounds boundsOf(const RenderingContext* ctx, const SwapHintRect& r) {
+  return {static_cast<float>(r.left) + ctx->windowOffsetXf, static_cast<float>(r.top) + ctx->windowOffsetYf,
+          static_cast<float>(r.right) + ctx->windowOffsetXf, static_cast<float>(r.bottom) + ctx->windowOffsetYf};
+}
+
+bool rectIsClipBox(const RenderingContext* ctx, const SwapHintRect& r) {
+  const int32_t* box = ctx->clipBox;
+  return r.left == box[0] - ctx->windowOffsetX && r.top == box[1] - ctx->windowOffsetY &&
+         r.right == box[2] - ctx->windowOffsetX && r.bottom == box[3] - ctx->windowOffsetY;
+}
+
+// Copies of the three corners, completed first with what either face needs,
+// so that the cut corners carry every attribute the triangle procedure reads.
+void copyCorners(RenderingContext* ctx, CutStore* store, VertexRecord* const original[3]) {
+  const uint32_t needs = ctx->vertexNeeds[0] | ctx->vertexNeeds[1] | ctx->vertexNeeds[2];
+  for (int i = 0; i < 3; ++i) {
+    __glCompleteVertex(ctx, original[i], needs);
+    store->copies[i].vertex = *original[i];
+    aimAtOwnColor(&store->copies[i], original[i]);
+  }
+}
+
+void drawInRect(RenderingContext* ctx, CutStore* store, VertexRecord* const original[3], const SwapHintRect& rect,
+                bool* copied) {
+  CutContext cc{ctx, boundsOf(ctx, rect), TextureForm::Affine, store};
+  uint32_t codes[3];
+  for (int i = 0; i < 3; ++i) codes[i] = __glRectClipCodeOf(original[i], cc.bounds);
+  if ((codes[0] | codes[1] | codes[2]) == 0) return ctx->savedDrawTriangleProc(ctx, original[0], original[1], original[2]);
+  if (codes[0] & codes[1] & codes[2]) return;
+
+  if (!*copied) {
+    copyCorners(ctx, store, original);
+    *copied = true;
+  }
+  cc.form = textureFormOf(ctx);
+  store->madeCount = 0;
+  const RectClipVertex* corners[kMaxCorners];
+  for (int i = 0; i < 3; ++i) {
+    store->copies[i].rectClipCode = codes[i];
+    corners[i] = &store->copies[i];
+  }
+  const int count = clipToRect(cc, corners, 3);
+  if (count < 3) return;
+  VertexRecord* fan[kMaxCorners];
+  for (int i = 0; i < count; ++i) fan[i] = const_cast<VertexRecord*>(&corners[i]->vertex);
+  if (count == 3) return ctx->savedDrawTriangleProc(ctx, fan[0], fan[1], fan[2]);
+  __glRenderPolygonAsFan(ctx, ctx->savedDrawTriangleProc, fan, count);
+}
+
+}  // namespace
+
+uint32_t __glRectClipCodeOf(const VertexRecord* v, const RectClipBounds& r) {
+  const float x = v->winCoords[0], y = v->winCoords[1];
+  uint32_t code = 0;
+  if (x < r.x0) code |= kSideLeft;
+  if (x > r.x1) code |= kSideRight;
+  if (y < r.y0) code |= kSideBelow;
+  if (y > r.y1) code |= kSideAbove;
+  return code;
+}
+
+void __glComputeClipRectCodes(RenderingContext*, RectClipVertex* copy, const RectClipBounds* rect) {
+  copy->rectClipCode = __glRectClipCodeOf(&copy->vertex, *rect);
+}
+
+void __glRenderTriangleClipRects(RenderingContext* ctx, VertexRecord* a, VertexRecord* b, VertexRecord* c) {
+  DrawableBuffers* buffers = ctx->drawable;
+  const WglDrawableRecord* drawable = drawableOf(buffers);
+  if (!drawable) return ctx->savedDrawTriangleProc(ctx, a, b, c);
+  buffers->lockProc(buffers, ctx);
+  const int32_t count = drawable->clipRectCount;
+  if (count == 1 && ctx->noScissorStage && rectIsClipBox(ctx, drawable->clipRects[0])) {
+    ctx->savedDrawTriangleProc(ctx, a, b, c);
+  } else {
+    VertexRecord* const original[3] = {a, b, c};
+    CutStore store;
+    bool copied = false;
+    for (int32_t i = 0; i < count; ++i) drawInRect(ctx, &store, original, drawable->clipRects[i], &copied);
+  }
+  buffers->unlockProc(buffers);
+}

@@ -1,0 +1,153 @@
+// The texturing part of the fast-path choice: the texture function code of
+// the colour stages, the samplers, the texel fetch and the GL_BLEND
+// environment colour, all for the texture of unit 0.
+#include "fast_path_picker.h"
+
+// Samplers and texel fetches of texturing; until they are linked in, a
+// textured state finds none and the picker declines.
+void __glSampleTexelNearestScaled(const TextureObject*, int32_t, int32_t, int32_t, uint8_t*) __attribute__((weak));
+void __glSampleTexelLinearScaled(const TextureObject*, int32_t, int32_t, int32_t, uint8_t*) __attribute__((weak));
+void __glSampleNearestMipmapNearest(const TextureObject*, int32_t, int32_t, int32_t, uint8_t*) __attribute__((weak));
+void __glSampleLinearMipmapNearest(const TextureObject*, int32_t, int32_t, int32_t, uint8_t*) __attribute__((weak));
+void __glSampleNearestMipmapLinear(const TextureObject*, int32_t, int32_t, int32_t, uint8_t*) __attribute__((weak));
+void __glSampleLinearMipmapLinear(const TextureObject*, int32_t, int32_t, int32_t, uint8_t*) __attribute__((weak));
+
+#define TEXEL_FETCH_GROUP(group)                                                   \
+  void __glFetchTexelsFiltered##group##A(uint32_t, SpanletRecord*) __attribute__((weak));     \
+  void __glFetchTexelsFiltered##group##Index(uint32_t, SpanletRecord*) __attribute__((weak)); \
+  void __glFetchTexelsFiltered##group##RGB(uint32_t, SpanletRecord*) __attribute__((weak));   \
+  void __glFetchTexelsFiltered##group##RGBA(uint32_t, SpanletRecord*) __attribute__((weak));
+TEXEL_FETCH_GROUP(Affine)
+TEXEL_FETCH_GROUP(Persp)
+TEXEL_FETCH_GROUP(MinMag)
+TEXEL_FETCH_GROUP(Mipmap)
+#undef TEXEL_FETCH_GROUP
+
+namespace {
+
+// Texture function codes of ColorSpanletIndex (bits 2-5).
+constexpr uint32_t kCodeReplace = 0x04;        // the texel replaces the colour
+constexpr uint32_t kCodeDecalAlpha = 0x08;     // GL_DECAL with texel alpha; GL_ADD
+constexpr uint32_t kCodeModulate = 0x0c;
+constexpr uint32_t kCodeBlend = 0x10;
+constexpr uint32_t kCodeBlendIntensity = 0x14;
+constexpr uint32_t kCodeTexelAlpha = 0x20;
+constexpr uint32_t kCodeAlphaReplace = 0x38;
+constexpr uint32_t kCodeAlphaModulate = 0x3c;
+
+// By group (affine, perspective, min/mag, mipmap), then output (A, index,
+// RGB, RGBA).
+const SpanletProc TexelFetchFamily[4][4] = {
+    {__glFetchTexelsFilteredAffineA, __glFetchTexelsFilteredAffineIndex, __glFetchTexelsFilteredAffineRGB,
+     __glFetchTexelsFilteredAffineRGBA},
+    {__glFetchTexelsFilteredPerspA, __glFetchTexelsFilteredPerspIndex, __glFetchTexelsFilteredPerspRGB,
+     __glFetchTexelsFilteredPerspRGBA},
+    {__glFetchTexelsFilteredMinMagA, __glFetchTexelsFilteredMinMagIndex, __glFetchTexelsFilteredMinMagRGB,
+     __glFetchTexelsFilteredMinMagRGBA},
+    {__glFetchTexelsFilteredMipmapA, __glFetchTexelsFilteredMipmapIndex, __glFetchTexelsFilteredMipmapRGB,
+     __glFetchTexelsFilteredMipmapRGBA},
+};
+
+TexelFilterProc samplerFor(GLenum filter) {
+  switch (filter) {
+    case GL_NEAREST: return __glSampleTexelNearestScaled;
+    case GL_LINEAR: return __glSampleTexelLinearScaled;
+    case GL_NEAREST_MIPMAP_NEAREST: return __glSampleNearestMipmapNearest;
+    case GL_LINEAR_MIPMAP_NEAREST: return __glSampleLinearMipmapNearest;
+    case GL_NEAREST_MIPMAP_LINEAR: return __glSampleNearestMipmapLinear;
+    case GL_LINEAR_MIPMAP_LINEAR: return __glSampleLinearMipmapLinear;
+    default: return nullptr;
+  }
+}
+
+bool isMipmapFilter(GLenum filter) {
+  return filter == GL_NEAREST_MIPMAP_NEAREST || filter == GL_LINEAR_MIPMAP_NEAREST ||
+         filter == GL_NEAREST_MIPMAP_LINEAR || filter == GL_LINEAR_MIPMAP_LINEAR;
+}
+
+// The environment colour in bytes of the front buffer's scale; dithered
+// buffers keep it below the channel maximum once the threshold is added.
+void setEnvColorBytes(RenderingContext* ctx, const TextureEnvState* env) {
+  const ColorBuffer* front = ctx->frontColorBuffer;
+  const VisualConfig& v = ctx->visualConfig;
+  const int32_t bits[4] = {v.redBits, v.greenBits, v.blueBits, v.alphaBits};
+  const bool dither = ctx->rasterModeFlags & RasterDither;
+  for (int i = 0; i < 4; ++i) {
+    const float reciprocal = front ? front->channelReciprocal[i] : 0.0f;
+    uint32_t b = static_cast<uint32_t>(static_cast<int32_t>(env->color[i] * reciprocal * 255.0f + 0.5f)) & 0xff;
+    if (dither && (i < 3 || bits[3] > 0)) b -= b >> bits[i];
+    ctx->texEnvColorBytes[2 * i] = static_cast<uint8_t>(b);
+  }
+}
+
+}  // namespace
+
+FastPathTexture __glChooseFastPathTexture(RenderingContext* ctx, bool alphaNeeded) {
+  FastPathTexture out{};
+  const TextureObject* texture = ctx->currentTexture[0];
+  const TextureEnvState* env = ctx->textureUnit0.env;
+  if (!texture || !env || !texture->levels || !texture->levels[0]) {
+    out.decline = true;
+    return out;
+  }
+  const GLenum minFilter = texture->texParams.minFilter, magFilter = texture->texParams.magFilter;
+  const bool filtersDiffer = minFilter != magFilter;
+  out.genericFill = filtersDiffer;
+  ctx->minFilterProc = samplerFor(minFilter);
+  ctx->magFilterProc = samplerFor(magFilter);
+
+  const bool rgba = ctx->visualConfig.visualFlags.rgba;
+  const GLenum base = texture->baseFormat;
+  bool texelAlpha = false;
+  if (rgba && ((base == GL_RGBA && (alphaNeeded || env->mode == GL_DECAL)) ||
+               ((base == GL_LUMINANCE_ALPHA || base == GL_INTENSITY) && alphaNeeded))) {
+    texelAlpha = true;
+    out.colorCode |= kCodeTexelAlpha;
+  }
+  const bool hasAlpha = rgba && (base == GL_LUMINANCE_ALPHA || base == GL_RGBA);
+  const bool alphaOnly = base == GL_ALPHA;
+  switch (env->mode) {
+    case GL_REPLACE:
+      if (alphaOnly && alphaNeeded) {
+        out.colorCode |= kCodeAlphaReplace;
+        out.genericFill = true;
+      } else if (alphaOnly) {
+        out.texturingOff = true;
+      } else {
+        out.colorCode |= kCodeReplace;
+      }
+      break;
+    case GL_MODULATE:
+      if (alphaOnly && alphaNeeded)
+        out.colorCode |= kCodeAlphaModulate;
+      else if (alphaOnly)
+        out.texturingOff = true;
+      else
+        out.colorCode |= kCodeModulate;
+      break;
+    case GL_DECAL: out.colorCode |= hasAlpha ? kCodeDecalAlpha : kCodeReplace; break;
+    case GL_ADD: out.colorCode |= kCodeDecalAlpha; break;
+    case GL_BLEND:
+      if (alphaOnly && alphaNeeded)
+        out.colorCode |= kCodeAlphaModulate;
+      else if (alphaOnly)
+        out.texturingOff = true;
+      else
+        out.colorCode |= (base == GL_INTENSITY && alphaNeeded) ? kCodeBlendIntensity : kCodeBlend;
+      setEnvColorBytes(ctx, env);
+      break;
+    default: out.decline = true; break;
+  }
+  if (out.texturingOff) {
+    ctx->rasterModeFlags &= ~uint32_t(RasterTexture | RasterPerspective);
+    out.colorCode = 0;
+  }
+
+  const bool perspective = ctx->rasterModeFlags & RasterPerspective;
+  const int group = !filtersDiffer ? (perspective ? 1 : 0) : (isMipmapFilter(minFilter) ? 3 : 2);
+  const int output = !rgba ? 1 : alphaOnly ? 0 : texelAlpha ? 3 : 2;
+  ctx->texelFetchProc = TexelFetchFamily[group][output];
+  // Only stages that use texels need the fetch and the samplers.
+  if (!out.texturingOff && (!ctx->texelFetchProc || !ctx->minFilterProc || !ctx->magFilterProc)) out.decline = true;
+  return out;
+}
