@@ -7,6 +7,7 @@
 #include "drawables.h"
 #include "gl/geometry/primitives.h"
 #include "gl/geometry/vertex_path.h"
+#include "gl/raster/frame_buffers.h"
 
 namespace {
 
@@ -211,17 +212,23 @@ void __glComputeClipRectCodes(RenderingContext*, RectClipVertex* copy, const Rec
 
 void __glRenderTriangleClipRects(RenderingContext* ctx, VertexRecord* a, VertexRecord* b, VertexRecord* c) {
   DrawableBuffers* buffers = ctx->drawable;
-  const WglDrawableRecord* drawable = drawableOf(buffers);
-  if (!drawable) return ctx->savedDrawTriangleProc(ctx, a, b, c);
+  if (!buffers) return ctx->savedDrawTriangleProc(ctx, a, b, c);
   buffers->lockProc(buffers, ctx);
-  const int32_t count = drawable->clipRectCount;
-  if (count == 1 && ctx->noScissorStage && rectIsClipBox(ctx, drawable->clipRects[0])) {
-    ctx->savedDrawTriangleProc(ctx, a, b, c);
-  } else {
-    VertexRecord* const original[3] = {a, b, c};
-    CutStore store;
-    bool copied = false;
-    for (int32_t i = 0; i < count; ++i) drawInRect(ctx, &store, original, drawable->clipRects[i], &copied);
+  // One buffer access for the whole call: the front buffer's lock reads the
+  // clip list afresh, and no fill's own access rebuilds it under the loop.
+  if (__glOpenBufferAccess(ctx)) {
+    if (const WglDrawableRecord* drawable = drawableOf(ctx->drawable)) {
+      const int32_t count = drawable->clipRectCount;
+      if (count == 1 && ctx->noScissorStage && rectIsClipBox(ctx, drawable->clipRects[0])) {
+        ctx->savedDrawTriangleProc(ctx, a, b, c);
+      } else {
+        VertexRecord* const original[3] = {a, b, c};
+        CutStore store;
+        bool copied = false;
+        for (int32_t i = 0; i < count; ++i) drawInRect(ctx, &store, original, drawable->clipRects[i], &copied);
+      }
+    }
   }
+  __glCloseBufferAccess(ctx);
   buffers->unlockProc(buffers);
 }

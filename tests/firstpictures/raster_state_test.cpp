@@ -99,8 +99,7 @@ TEST_F(RasterStateTest, ASquareAcrossTwoClipRectanglesCoversEveryVisiblePixelOnc
   loadDriver();
   ASSERT_TRUE(onWindow(32, 32, false, 32, 10, 20));
   HWND above = HostCreateWindow(26, 20, 16, 16, nullptr);
-  fill(0, true);
-  glClear(GL_COLOR_BUFFER_BIT);   // the front buffer's lock reads the new clip list
+  fill(0, true);   // the clip list is read when the triangle locks the front buffer
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE);
   rectangle(12, 12, 20, 20, 0.25f, 0.25f, 0.25f);
@@ -119,4 +118,21 @@ TEST_F(RasterStateTest, ASquareAcrossTwoClipRectanglesCoversEveryVisiblePixelOnc
   EXPECT_GT(drawn, 32);
   EXPECT_LT(drawn, 64);
   HostDestroyWindow(above);
+}
+
+// With the draw buffer GL_NONE the tests and their depth writes still run,
+// and no colour is written.
+TEST_F(RasterStateTest, TheDrawBufferNoneWritesDepthButNoColour) {
+  ASSERT_TRUE(onMemoryDc(16, 16, 16));
+  fill(0x1234);
+  glEnable(GL_DEPTH_TEST);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glDrawBuffer(GL_NONE);
+  rectangle(0, 0, 16, 16, 1, 1, 1, 1, 0.2);
+  EXPECT_EQ(countChanged(0x1234), 0);
+  EXPECT_NEAR(double(storedDepth(5, 5)), 0.2 * 0xFFFF, 1.0);
+  glDrawBuffer(GL_FRONT);
+  rectangle(0, 0, 16, 16, 1, 1, 1, 1, 0.3);
+  EXPECT_EQ(countChanged(0x1234), 0);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
