@@ -6,6 +6,8 @@ BOOL __wglInitWindowBuffers(WglDrawableRecord* drawable) {
   DrawableBuffers& b = drawable->buffers;
   const VisualConfig& v = *b.visualCopy;
   b.alignX = b.alignY = 1;
+  // DirectDraw surfaces hold their rows top-down, as the screen does.
+  b.topDown = 1;
   b.refreshClipList = __wglDDrawUpdateClipList;
   drawable->swapProc = __wglSwapByBlit;
   if (!__wglInitDDrawPrimary(&b.front, &b)) return FALSE;

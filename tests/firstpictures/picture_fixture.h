@@ -191,6 +191,11 @@ class PictureTest : public GlContextTest {
   }
 
   IDirectDrawSurface* primary_ = nullptr;
+
+ public:
+  bool drawableTopDown() const { return topDown_ || (spec().kind == Drawable::MemoryDc && spec().topDown); }
+
+ private:
   IDirectDrawSurface* back_ = nullptr;
   bool topDown_ = false;
 };
