@@ -87,6 +87,5 @@ inline uint32_t colorByte(uint32_t fixed16, int shift) {
   return b > 255 ? 255 : b;
 }
 
-inline RenderingContext* contextOf(const SpanletRecord* record) { return record->spanContext; }
 
 }  // namespace spanlet

@@ -39,7 +39,8 @@ TEST(PickTables, StoreEntries) {
   }
   // Colour index: the four whole-byte operations so far.
   for (uint32_t i = 0; i < kStoreIndexCountCi8; ++i)
-    EXPECT_EQ(__glPickStoreSpanlet(1, i) != nullptr, (i & 15) == 0 || (i & 15) == 5 || (i & 15) == 10 || (i & 15) == 15);
+    EXPECT_EQ(__glPickStoreSpanlet(1, i) != nullptr,
+              (i & 15) == 0 || (i & 15) == 5 || (i & 15) == 10 || (i & 15) == 15);
 }
 
 TEST(PickTables, ColorEntries) {

@@ -62,8 +62,8 @@ struct Buffer {
   }
   // Formed in wrapping arithmetic: chunks may start outside the buffer.
   uint8_t* at(int x, int y) {
-    return reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(desc.bufferBase) +
-                                      static_cast<uintptr_t>(intptr_t(y) * desc.pitchBytes + intptr_t(x) * desc.bytesPerElement));
+    const intptr_t offset = intptr_t(y) * desc.pitchBytes + intptr_t(x) * desc.bytesPerElement;
+    return reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(desc.bufferBase) + static_cast<uintptr_t>(offset));
   }
   uint32_t get(int x, int y) {
     uint32_t v = 0;

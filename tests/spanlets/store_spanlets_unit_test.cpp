@@ -90,16 +90,26 @@ struct GenericCase {
 TEST(StoreSpanlets, GenericStoreBlendsAndMasks) {
   const uint32_t all = 0xFFFFFFFFu;
   const GenericCase cases[] = {
-      {"(GL_ONE, GL_ONE) saturates at the channel top", 5, RasterBlend, GL_ONE, GL_ONE, all, {200, 0, 0, 0}, 0xF800, 0xF800},
-      {"(GL_ONE, GL_ONE) without carry between channels", 5, RasterBlend, GL_ONE, GL_ONE, all, {202, 203, 202, 0}, 0xCE59, 0xFFFF},
-      {"(GL_DST_COLOR, GL_ZERO) of white over red", 4, RasterBlend, GL_DST_COLOR, GL_ZERO, all, {255, 255, 255, 255}, 0x7C00, 0x7C00},
-      {"(GL_ZERO, GL_SRC_COLOR)", 10, RasterBlend, GL_ZERO, GL_SRC_COLOR, all, {128, 255, 0, 0}, 0x00FFFFFF, 0x0080FF00},
-      {"(GL_ONE_MINUS_DST_COLOR, GL_ONE_MINUS_SRC_COLOR)", 10, RasterBlend, GL_ONE_MINUS_DST_COLOR, GL_ONE_MINUS_SRC_COLOR, all, {255, 0, 255, 0}, 0x0000FF00, 0x00FFFFFF},
-      {"GL_DST_ALPHA is one, 1 - GL_DST_ALPHA zero", 10, RasterBlend, GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA, all, {10, 20, 30, 0}, 0x00FFFFFF, 0x000A141E},
-      {"GL_SRC_ALPHA_SATURATE is zero", 10, RasterBlend, GL_SRC_ALPHA_SATURATE, GL_ONE, all, {10, 20, 30, 255}, 0x00010203, 0x00010203},
-      {"24-bit blend", 7, RasterBlend, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, all, {200, 100, 50, 51}, 0x0000FF, 0x2714D5},
-      {"glColorMask(1, 0, 0, 0): black over white", 5, RasterMaskedWrite, GL_ONE, GL_ZERO, 0xF800, {0, 0, 0, 0}, 0xFFFF, 0x07FF},
-      {"24-bit mask keeps the masked bytes", 7, RasterMaskedWrite, GL_ONE, GL_ZERO, 0x00FF00, {0x11, 0x22, 0x33, 0}, 0xAABBCC, 0xAA22CC},
+      {"(GL_ONE, GL_ONE) saturates at the channel top",
+       5, RasterBlend, GL_ONE, GL_ONE, all, {200, 0, 0, 0}, 0xF800, 0xF800},
+      {"(GL_ONE, GL_ONE) without carry between channels",
+       5, RasterBlend, GL_ONE, GL_ONE, all, {202, 203, 202, 0}, 0xCE59, 0xFFFF},
+      {"(GL_DST_COLOR, GL_ZERO) of white over red",
+       4, RasterBlend, GL_DST_COLOR, GL_ZERO, all, {255, 255, 255, 255}, 0x7C00, 0x7C00},
+      {"(GL_ZERO, GL_SRC_COLOR)",
+       10, RasterBlend, GL_ZERO, GL_SRC_COLOR, all, {128, 255, 0, 0}, 0x00FFFFFF, 0x0080FF00},
+      {"(GL_ONE_MINUS_DST_COLOR, GL_ONE_MINUS_SRC_COLOR)",
+       10, RasterBlend, GL_ONE_MINUS_DST_COLOR, GL_ONE_MINUS_SRC_COLOR, all, {255, 0, 255, 0}, 0x0000FF00, 0x00FFFFFF},
+      {"GL_DST_ALPHA is one, 1 - GL_DST_ALPHA zero",
+       10, RasterBlend, GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA, all, {10, 20, 30, 0}, 0x00FFFFFF, 0x000A141E},
+      {"GL_SRC_ALPHA_SATURATE is zero",
+       10, RasterBlend, GL_SRC_ALPHA_SATURATE, GL_ONE, all, {10, 20, 30, 255}, 0x00010203, 0x00010203},
+      {"24-bit blend",
+       7, RasterBlend, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, all, {200, 100, 50, 51}, 0x0000FF, 0x2714D5},
+      {"glColorMask(1, 0, 0, 0): black over white",
+       5, RasterMaskedWrite, GL_ONE, GL_ZERO, 0xF800, {0, 0, 0, 0}, 0xFFFF, 0x07FF},
+      {"24-bit mask keeps the masked bytes",
+       7, RasterMaskedWrite, GL_ONE, GL_ZERO, 0x00FF00, {0x11, 0x22, 0x33, 0}, 0xAABBCC, 0xAA22CC},
   };
   for (const GenericCase& c : cases) {
     SCOPED_TRACE(c.what);
