@@ -80,6 +80,18 @@ void setEnvColorBytes(RenderingContext* ctx, const TextureEnvState* env) {
   }
 }
 
+// GL_MODULATE and GL_BLEND of an alpha-only texture: the texel's alpha
+// scales the fragment's when alpha is needed, and nothing changes otherwise.
+// False when the texture is not alpha-only.
+bool alphaOnlyChoice(FastPathTexture* out, bool alphaOnly, bool alphaNeeded) {
+  if (!alphaOnly) return false;
+  if (alphaNeeded)
+    out->colorCode |= kCodeAlphaModulate;
+  else
+    out->texturingOff = true;
+  return true;
+}
+
 }  // namespace
 
 FastPathTexture __glChooseFastPathTexture(RenderingContext* ctx, bool alphaNeeded) {
@@ -118,21 +130,12 @@ FastPathTexture __glChooseFastPathTexture(RenderingContext* ctx, bool alphaNeede
       }
       break;
     case GL_MODULATE:
-      if (alphaOnly && alphaNeeded)
-        out.colorCode |= kCodeAlphaModulate;
-      else if (alphaOnly)
-        out.texturingOff = true;
-      else
-        out.colorCode |= kCodeModulate;
+      if (!alphaOnlyChoice(&out, alphaOnly, alphaNeeded)) out.colorCode |= kCodeModulate;
       break;
     case GL_DECAL: out.colorCode |= hasAlpha ? kCodeDecalAlpha : kCodeReplace; break;
     case GL_ADD: out.colorCode |= kCodeDecalAlpha; break;
     case GL_BLEND:
-      if (alphaOnly && alphaNeeded)
-        out.colorCode |= kCodeAlphaModulate;
-      else if (alphaOnly)
-        out.texturingOff = true;
-      else
+      if (!alphaOnlyChoice(&out, alphaOnly, alphaNeeded))
         out.colorCode |= (base == GL_INTENSITY && alphaNeeded) ? kCodeBlendIntensity : kCodeBlend;
       setEnvColorBytes(ctx, env);
       break;

@@ -11,6 +11,14 @@ class DepthTest : public PictureTest, public testing::WithParamInterface<int> {
     return GetParam() == 32 ? onMemoryDcWithDeepDepth(32, 16, 16) : onMemoryDc(32, 16, 16);
   }
   void square(double windowZ, float r, float g, float b) { rectangle(0, 0, 16, 16, r, g, b, 1.0f, windowZ); }
+  // A black picture, the depth cleared to `z`, the test on with `func`.
+  void start(double z, GLenum func) {
+    fill(0);
+    glClearDepth(z);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(func);
+  }
   bool everywhere(uint32_t value) {
     for (uint32_t p : snapshot())
       if (p != value) return false;
@@ -22,11 +30,7 @@ class DepthTest : public PictureTest, public testing::WithParamInterface<int> {
 
 TEST_P(DepthTest, ATriangleBehindTheClearedDepthIsRejectedAndOneInFrontDrawn) {
   ASSERT_TRUE(open());
-  fill(0);
-  glClearDepth(0.25);
-  glClear(GL_DEPTH_BUFFER_BIT);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
+  start(0.25, GL_LESS);
   square(0.75, 1, 0, 0);
   EXPECT_TRUE(everywhere(0));
   square(0.1, 0, 1, 0);
@@ -36,11 +40,7 @@ TEST_P(DepthTest, ATriangleBehindTheClearedDepthIsRejectedAndOneInFrontDrawn) {
 // Window z of 1.0 is the farthest depth, also in a 32-bit word.
 TEST_P(DepthTest, AFarPlaneTriangleStaysBehindANearerOne) {
   ASSERT_TRUE(open());
-  fill(0);
-  glClearDepth(1.0);
-  glClear(GL_DEPTH_BUFFER_BIT);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
+  start(1.0, GL_LEQUAL);
   square(1.0, 1, 0, 0);
   EXPECT_TRUE(everywhere(0xFF0000));
   glDepthFunc(GL_LESS);

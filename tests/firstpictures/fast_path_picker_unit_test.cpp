@@ -58,6 +58,24 @@ struct ChainCase {
 
 void noState(RenderingContext*) {}
 
+// A texture of one level and its environment, current on unit 0.
+struct UnitZeroTexture {
+  TextureLevel level{};
+  TextureLevel* levels[1] = {&level};
+  TextureObject texture;
+  TextureEnvState env;
+  UnitZeroTexture(RenderingContext* ctx, GLenum baseFormat, GLenum filter, TextureEnvState environment)
+      : env(environment) {
+    texture.texParams.minFilter = texture.texParams.magFilter = filter;
+    texture.levels = levels;
+    texture.baseFormat = baseFormat;
+    ctx->currentTexture[0] = &texture;
+    ctx->textureUnit0.env = &env;
+  }
+  UnitZeroTexture(const UnitZeroTexture&) = delete;
+  UnitZeroTexture& operator=(const UnitZeroTexture&) = delete;
+};
+
 std::vector<ChainCase> chainCases() {
   return {
       {"DefaultStateOn565", 5, kDefault | kDepth, noState,
@@ -221,15 +239,7 @@ TEST(FastPathPicker, TheTriangleProcedureFollowsShadingPolygonModeAndTheFrontBuf
 
 TEST(FastPathPicker, AnAlphaOnlyTextureReplacingWithoutAlphaUseSwitchesTexturingOff) {
   PathHarness h(10);
-  TextureLevel level{};
-  TextureLevel* levels[1] = {&level};
-  TextureObject texture;
-  texture.texParams.minFilter = texture.texParams.magFilter = GL_NEAREST;
-  texture.levels = levels;
-  texture.baseFormat = GL_ALPHA;
-  TextureEnvState env{GL_REPLACE, {0, 0, 0, 0}};
-  h.ctx->currentTexture[0] = &texture;
-  h.ctx->textureUnit0.env = &env;
+  UnitZeroTexture texture(h.ctx, GL_ALPHA, GL_NEAREST, {GL_REPLACE, {0, 0, 0, 0}});
   ASSERT_TRUE(h.choose(RasterColorInterp | RasterSmoothShade | RasterTexture | RasterPerspective));
   EXPECT_FALSE(h.ctx->rasterModeFlags & (RasterTexture | RasterPerspective));
   EXPECT_EQ(chainOf(h.ctx), (std::vector<SpanletProc>{__glScissorSpanlet, __glPickColorStoreSpanlet(10, 0x02)}));
@@ -239,15 +249,8 @@ TEST(FastPathPicker, AnAlphaOnlyTextureReplacingWithoutAlphaUseSwitchesTexturing
 
 TEST(FastPathPicker, TheBlendEnvironmentColourIsKeptInBytesBelowTheDitheredMaximum) {
   PathHarness h(5);
-  TextureLevel level{};
-  TextureLevel* levels[1] = {&level};
-  TextureObject texture;
-  texture.texParams.minFilter = texture.texParams.magFilter = GL_LINEAR;
-  texture.levels = levels;
-  texture.baseFormat = GL_RGB;
-  TextureEnvState env{GL_BLEND, {31.0f, 31.5f, 15.5f, 255.0f}};   // in the draw buffer's units
-  h.ctx->currentTexture[0] = &texture;
-  h.ctx->textureUnit0.env = &env;
+  // The environment colour in the draw buffer's units.
+  UnitZeroTexture texture(h.ctx, GL_RGB, GL_LINEAR, {GL_BLEND, {31.0f, 31.5f, 15.5f, 255.0f}});
   h.choose(RasterTexture | RasterDither);
   const uint8_t* b = h.ctx->texEnvColorBytes;
   EXPECT_EQ(b[0], 255 - (255 >> 5));

@@ -49,28 +49,12 @@ class PictureTest : public GlContextTest {
   // A memory DC of `bits` per pixel (16: 5:6:5, 32: XRGB) with a 16-bit
   // depth buffer and an 8-bit stencil buffer.
   bool onMemoryDc(int bits, int width, int height, bool topDown = false) {
-    DrawableSpec spec;
-    spec.kind = Drawable::MemoryDc;
-    spec.dibBits = bits;
-    spec.width = width;
-    spec.height = height;
-    spec.topDown = topDown;
-    if (!makeCurrent(spec)) return false;
-    setUpProjection();
-    return true;
+    return onMemoryDcOf(bits, width, height, topDown, 0);
   }
   // The same with 32 depth bits, which the desktop's driver then offers.
   bool onMemoryDcWithDeepDepth(int bits, int width, int height) {
     HostTestSetDeepDepthSupport(TRUE);
-    DrawableSpec spec;
-    spec.kind = Drawable::MemoryDc;
-    spec.dibBits = bits;
-    spec.width = width;
-    spec.height = height;
-    spec.depthBits = 32;
-    if (!makeCurrent(spec)) return false;
-    setUpProjection();
-    return true;
+    return onMemoryDcOf(bits, width, height, false, 32);
   }
   // A window on the 5:6:5 desktop (or XRGB with `bits` 32) at (x, y).
   bool onWindow(int width, int height, bool doubleBuffered, int bits = 16, int x = 0, int y = 0) {
@@ -130,6 +114,19 @@ class PictureTest : public GlContextTest {
   uint32_t storedStencil(int x, int y) { return entry<uint32_t (*)(uint32_t, int32_t, int32_t)>("__glTestStoredElement")(0x40, x, y); }
 
  private:
+  bool onMemoryDcOf(int bits, int width, int height, bool topDown, int depthBits) {
+    DrawableSpec spec;
+    spec.kind = Drawable::MemoryDc;
+    spec.dibBits = bits;
+    spec.width = width;
+    spec.height = height;
+    spec.topDown = topDown;
+    spec.depthBits = depthBits;
+    if (!makeCurrent(spec)) return false;
+    setUpProjection();
+    return true;
+  }
+
   void setUpProjection() {
     glViewport(0, 0, width(), height());
     glMatrixMode(GL_PROJECTION);
