@@ -41,7 +41,7 @@ class GlContextTest : public DriverTest {
     resetWindowStandIns();
   }
 
-  // Picks the offered format that matches the spec, sets it, creates the
+  // Picks the offered format that fits the DrawableSpec, sets it, creates the
   // context and makes it current. Returns false (with a failure) otherwise.
   bool makeCurrent(const DrawableSpec& spec = {}) {
     spec_ = spec;
