@@ -112,6 +112,7 @@ BOOL __wglPrepareContext(RenderingContext* ctx) {
   ctx->specularTableCache = nullptr;
   __glSetUpTextureState(ctx);
   __glAllocClipPlanes(ctx);
+  const int matrixStacks = __glAllocMatrixStacks(ctx);
   ctx->arenaCreate = __glNewArena;
   ctx->arenaDestroy = __glFreeArena;
   ctx->arenaAlloc = __glArenaAlloc;
@@ -119,7 +120,7 @@ BOOL __wglPrepareContext(RenderingContext* ctx) {
   __glInitListNameSpace(ctx);
   return ctx->lights && ctx->lightDerived && ctx->attribStack && ctx->clientAttribStack && ctx->nameStack &&
          ctx->spanColors && ctx->spanDestColors && ctx->spanMask && ctx->clipPlanes && ctx->textureNames &&
-         ctx->listShared && ctx->listNames;
+         ctx->listShared && ctx->listNames && matrixStacks;
 }
 
 int __wglBoardShareContext(RenderingContext* taker, RenderingContext* giver) {

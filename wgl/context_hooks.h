@@ -41,6 +41,7 @@ void __glFreeFrontBufferTable(RenderingContext* ctx);
 
 // Geometry and state modules.
 void __glAllocClipPlanes(RenderingContext* ctx);
+int __glAllocMatrixStacks(RenderingContext* ctx);
 void __glApplyDepthRange(RenderingContext* ctx);
 void __glInitEvaluators(RenderingContext* ctx);
 void __glFreeEvaluators(RenderingContext* ctx);

@@ -58,6 +58,7 @@ void __glRenumberMatrixSerials(RenderingContext* ctx);
 void __glRebuildComposite(RenderingContext* ctx);
 void __glUpdateInverse(RenderingContext* ctx, MatrixStackEntry* entry);
 void __glUpdateMatrixType(RenderingContext* ctx, TransformMatrix* composite);
+int __glAllocMatrixStacks(RenderingContext* ctx);
 void __glInitMatrixStacks(RenderingContext* ctx);
 void __glFreeMatrixStacks(RenderingContext* ctx);
 void __glUpdateCullVertexPosition(RenderingContext* ctx);

@@ -128,7 +128,9 @@ void __glUpdateMatrixType(RenderingContext* ctx, TransformMatrix* composite) {
   ctx->chooseVertexProcs(ctx);
 }
 
-void __glInitMatrixStacks(RenderingContext* ctx) {
+// The stacks and the clip scratch records are made with the context, so that
+// a failed allocation fails its creation; true when all of them exist.
+int __glAllocMatrixStacks(RenderingContext* ctx) {
   auto allocate = [ctx](size_t count, size_t size) { return ctx->imports.allocZeroed(ctx, count, size); };
   if (!ctx->modelviewStack)
     ctx->modelviewStack =
@@ -142,11 +144,17 @@ void __glInitMatrixStacks(RenderingContext* ctx) {
   const size_t scratchCount = size_t(2 * ctx->maxClipPlanes + 12);
   if (!ctx->scratchVertices) {
     ctx->scratchVertices = static_cast<VertexRecord*>(allocate(scratchCount, sizeof(VertexRecord)));
-    for (size_t i = 0; i < scratchCount; ++i) {
-      ctx->scratchVertices[i].vertexFlags = kVertexCoords4;
-      ctx->scratchVertices[i].colorPtr = ctx->scratchVertices[i].frontColor;
-    }
+    if (ctx->scratchVertices)
+      for (size_t i = 0; i < scratchCount; ++i) {
+        ctx->scratchVertices[i].vertexFlags = kVertexCoords4;
+        ctx->scratchVertices[i].colorPtr = ctx->scratchVertices[i].frontColor;
+      }
   }
+  return ctx->modelviewStack && ctx->projectionStack && ctx->textureMatrixStack && ctx->scratchVertices;
+}
+
+void __glInitMatrixStacks(RenderingContext* ctx) {
+  if (!__glAllocMatrixStacks(ctx)) return;
   ctx->scratchVertexNext = ctx->scratchVertices;
 
   // The completion procedures call these; they start in their feature-off
