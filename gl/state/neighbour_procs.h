@@ -3,6 +3,11 @@
 // (fallback_procs.cpp) that give the outcome of their feature being off.
 #pragma once
 #include "gl/geometry/color_helpers.h"
+#include "gl/geometry/current_color.h"
+#include "gl/geometry/matrix.h"
+#include "gl/geometry/pickers.h"
+#include "gl/geometry/vertex_path.h"
+#include "gl/geometry/viewport.h"
 #include "gl/raster/frame_buffers.h"
 #include "rendering_context.h"
 
@@ -16,35 +21,13 @@ void __glChoosePixelProcs(RenderingContext* ctx);
 
 // Geometry.
 void __glRetransformLights(RenderingContext* ctx);
-void __glUpdateCullVertexPosition(RenderingContext* ctx);
 void __glChooseArrayProcs(RenderingContext* ctx);
 void __glChooseArrayBatchProcs(RenderingContext* ctx);
-void __glChooseVertexProcs(RenderingContext* ctx);
 void __glChooseVertexCacheProcs(RenderingContext* ctx);
 void __glChooseClipInterpTable(RenderingContext* ctx);
 void __glPrepareLighting(RenderingContext* ctx);
-void __glChooseColorEntries(RenderingContext* ctx);
-void __glApplyCurrentColor(RenderingContext* ctx);
-void __glUpdateClipBounds(RenderingContext* ctx);
-void __glPushModelView(RenderingContext* ctx);
-void __glPopModelView(RenderingContext* ctx);
-void __glLoadModelView(RenderingContext* ctx);
-void __glPushProjection(RenderingContext* ctx);
-void __glPopProjection(RenderingContext* ctx);
-void __glLoadProjection(RenderingContext* ctx);
-void __glPushTexture(RenderingContext* ctx);
-void __glPopTexture(RenderingContext* ctx);
-void __glLoadTexture(RenderingContext* ctx);
-GLfloat __glWindowXToViewport(RenderingContext* ctx, GLfloat x);
-GLfloat __glWindowYToViewport(RenderingContext* ctx, GLfloat y);
 
-
-// Primitive, span and fragment pickers.
-void __glChoosePointProcs(RenderingContext* ctx);
-void __glChooseLineProcs(RenderingContext* ctx);
-void __glChooseTriangleProcs(RenderingContext* ctx);
-void __glChooseClipProcs(RenderingContext* ctx);
-void __glChooseBitmapProc(RenderingContext* ctx);
+// Span and fragment pickers.
 void __glChooseSpanProcs(RenderingContext* ctx);
 void __glBuildAlphaTestTable(RenderingContext* ctx);
 void __glChooseFragmentProcs(RenderingContext* ctx);
