@@ -127,9 +127,9 @@ TEST_F(Assembly, LongPolygonIsDrawnInPiecesFromItsFirstVertex) {
   EXPECT_EQ(pieces[0].ids, first);
   EXPECT_EQ(pieces[1].ids, second);
   EXPECT_EQ(pieces[2].ids, third);
-  EXPECT_EQ(pieces[0].edges, std::string(14, '1') + "0");
-  EXPECT_EQ(pieces[1].edges, "0" + std::string(13, '1') + "0");
-  EXPECT_EQ(pieces[2].edges, "0" + std::string(13, '1'));
+  EXPECT_EQ(pieces[0].edges, "111111111111110");
+  EXPECT_EQ(pieces[1].edges, "011111111111110");
+  EXPECT_EQ(pieces[2].edges, "01111111111111");
   for (const PolygonPiece& p : pieces) EXPECT_TRUE(p.copiesOwnTheirColour);
 }
 

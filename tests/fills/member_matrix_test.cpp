@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <set>
 #include <string>
-#include "../fills/fill_scenes.h"
+#include "fill_scenes.h"
 #include "picture_fixture.h"
 #include "second_process.h"
 

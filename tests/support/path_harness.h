@@ -5,7 +5,7 @@
 #pragma once
 #include <cstring>
 #include <vector>
-#include "../raster/raster_harness.h"
+#include "raster_harness.h"
 #include "gl/fills/rgba_triangle_fill.h"
 #include "gl/geometry/primitives.h"
 #include "gl/raster/clip_rect_triangles.h"

@@ -3,7 +3,7 @@
 // strips and fans that must equal their triangles.
 #include <cstddef>
 #include <string>
-#include "../fills/fill_scenes.h"
+#include "fill_scenes.h"
 #include "picture_fixture.h"
 
 namespace {
