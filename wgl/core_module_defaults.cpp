@@ -7,9 +7,6 @@
 
 #define WEAK __attribute__((weak))
 
-WEAK void __glInitEvaluators(RenderingContext*) {}
-WEAK void __glFreeEvaluators(RenderingContext*) {}
-
 WEAK void __glInitSpecularCache(RenderingContext*) {}
 WEAK void __glFreeSpecularCache(RenderingContext*) {}
 WEAK void __glReleaseSpecularTable(RenderingContext*, SpecularTable*) {}
