@@ -140,3 +140,22 @@ TEST_F(Evaluators, ColourIndexMapsGoToTheCurrentIndex) {
   EXPECT_EQ(ctx->currentIndex, 9.0f);
 }
 }  // namespace
+
+namespace {
+void* failAlloc(RenderingContext*, size_t) { return nullptr; }
+
+TEST_F(Evaluators, AMapWithoutMemoryIsRefusedAndKept) {
+  const GLfloat line[] = {0, 0, 0, 1, 0, 0};
+  glMap1f(GL_MAP1_VERTEX_3, 0, 1, 3, 2, line);
+  ctx->imports.allocMemory = failAlloc;
+  const GLfloat cubic[] = {0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3};
+  glMap1f(GL_MAP1_VERTEX_3, 5, 6, 3, 4, cubic);
+  EXPECT_EQ(takeError(), GLenum(GL_OUT_OF_MEMORY));
+  const Map1Descriptor& d = ctx->map1Descriptors[EvalVertex3];
+  EXPECT_EQ(d.order, 2);
+  EXPECT_EQ(d.u1, 0.0f);
+  EXPECT_EQ(std::vector<GLfloat>(ctx->map1Points[EvalVertex3], ctx->map1Points[EvalVertex3] + 6),
+            std::vector<GLfloat>(line, line + 6));
+  ctx->imports.allocMemory = testAlloc;
+}
+}  // namespace
