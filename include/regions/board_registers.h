@@ -57,6 +57,7 @@ struct BoardRegisterRegion {
   uint32_t flipParitySeen;          // the drawable's flip parity the flip state follows
   FlipState flipState;
   uint32_t boardVertexFormat;
+  uint32_t boardTextureFormat;      // the chip's texture format word, copied into each texture's registers
   uint32_t boardUsable;             // state the board can draw; 0x4 texturing in hardware
   uint32_t boardModeBits[2];        // triangle and line mode words; 0x4 a 32-bit depth buffer
   int32_t boardDirty;               // non-zero: the whole register state goes before the next data

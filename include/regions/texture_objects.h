@@ -3,6 +3,8 @@
 
 struct NameSpace;
 struct TextureManager;
+struct TextureObject;
+struct TextureLevel;
 
 // The parameter words of a texture object, in the order of a unit's copy.
 struct TexObjectParams {
@@ -13,21 +15,107 @@ struct TexObjectParams {
   GLfloat borderColor[4];
 };
 
+// Reads one texel of a level at (row, column) as bytes red, green, blue,
+// alpha; writes only the bytes its format defines.
+using LevelFetchProc = void (*)(const TextureLevel* level, const TextureObject* texture, int32_t row, int32_t column,
+                                uint8_t* rgba);
+
+// How texels of one storage format are laid out and read.
+struct TexelFormatDescriptor {
+  uint32_t descStorageType;
+  uint32_t descComponentBits[6];   // red, green, blue, alpha, luminance, intensity
+  uint32_t bitsPerTexel;
+  GLenum descPixelFormat;          // how the pixel path writes an image of this format
+  GLenum descPixelType;
+  uint32_t descRowAlignment;
+  LevelFetchProc fetchTexel;
+  LevelFetchProc fetchTexelBordered;
+};
+
 // One mipmap level of a texture object.
 struct TextureLevel {
   uint8_t* texels;       // levelHeight rows of levelWidth texels, border included
   GLint levelSize[3];    // width, height and depth including the border
+  GLint levelArea;
+  GLint innerWidth, innerHeight, innerDepth;
+  GLfloat innerWidthF, innerHeightF, innerDepthF;
   GLint log2Width;       // of the width without the border
   GLint log2Height;      // of the height without the border
+  GLint log2Depth;
+  GLint levelBorder;
+  GLenum requestedFormat;   // as the application gave it; 1 for a level never specified
+  GLenum levelBaseFormat;
+  uint32_t storageType;
+  const TexelFormatDescriptor* levelFormat;
+  uint32_t componentBits[6];
+  LevelFetchProc texelFetch;
+  uint32_t boardLevelWords[4];
 };
 
-struct TextureObject {
-  TexObjectParams texParams;
-  TextureLevel** levels = nullptr;   // maxTextureLevels pointers, level 0 first
-  GLenum baseFormat = 0;             // the base format sampling uses
+// The chip's register image of a texture object.
+struct BoardTextureRecord {
+  uint32_t hasImage;
+  uint32_t completeChecked;
+  uint32_t formatWord;
+  uint32_t mipmapped;
+  uint32_t widthRegister;
+  uint32_t heightRegister;
+  uint32_t borderColorRegister;
+  uint32_t filterRegister;
+  uint32_t controlRegister;
+  uint32_t boardCapable;
+  uint32_t levelCountRegister;
+  const uint32_t* envTable;     // a row of eight combine words, by level 0's base format
+  uint32_t levelAddress[11];
+  uint32_t levelLoaded[11];
 };
+
+struct PixelOpRecord;
+
+// The object's procedures: destroy, upload to the board, unload.
+struct TexObjectProcs {
+  void (*destroy)(RenderingContext* ctx, TextureObject* texture);
+  int (*upload)(RenderingContext* ctx, TextureObject* texture);
+  int (*unload)(RenderingContext* ctx, TextureObject* texture);
+};
+
+// Sets a level's description and image block; the texels or null.
+using SetLevelImageProc = uint8_t* (*)(RenderingContext* ctx, TextureObject* texture, GLint level, GLenum internalFormat,
+                                       GLint width, GLint height, GLint depth, GLint border, GLint dimension);
+using ReleaseLevelProc = void (*)(RenderingContext* ctx, TextureObject* texture, GLint level);
+using TexImageProc = void (*)(RenderingContext* ctx, PixelOpRecord* record, TextureObject* texture, GLint level);
+
+struct TextureObject {
+  int32_t texRefCount;               // first word: name spaces count references through it
+  RenderingContext* ownerContext;
+  TexObjectParams texParams;
+  GLuint texName;
+  GLfloat texPriority;
+  int32_t targetIndex;               // 0 1D, 1 2D, 2 proxy 1D, 3 proxy 2D
+  int32_t texDimension;
+  int32_t resident;
+  int32_t levelCount;
+  int32_t maxLevel;
+  TextureLevel** levels;             // maxTextureLevels pointers, level 0 first
+  const TexelFormatDescriptor* texelFormat;
+  GLfloat lodThreshold;
+  uint8_t* palette;
+  GLenum paletteBaseFormat;
+  GLenum baseFormat;                 // the base format sampling uses
+  TexObjectProcs texObjectProcs;
+  SetLevelImageProc setLevelImage;
+  ReleaseLevelProc releaseLevel;
+  TexImageProc storeImageProc;
+  TexImageProc copyImageProc;
+  BoardTextureRecord* boardRecord;
+};
+
+using CreateTextureObjectProc = TextureObject* (*)(RenderingContext* ctx, GLuint name, int32_t targetIndex);
 
 struct TextureObjectsRegion {
   TextureManager* textureManager;
   NameSpace* textureNames;
+  TextureObject* boundTextures[2][4];     // [unit][target index]
+  TextureObject* defaultTextures[2][4];
+  CreateTextureObjectProc createTextureObject;
 };

@@ -1,0 +1,73 @@
+// Texture objects as the board makes them: the object, its levels and its
+// register image in one set of blocks from the context's memory procedures.
+#include "gl/texture/texel_formats.h"
+#include "gl/texture/texture_objects.h"
+
+namespace {
+void destroyTextureObject(RenderingContext* ctx, TextureObject* texture) {
+  texture->texObjectProcs.unload(ctx, texture);
+  for (GLint i = 0; i < ctx->maxTextureLevels; ++i) texture->releaseLevel(ctx, texture, i);
+  ctx->imports.freeMemory(ctx, texture->levels);
+  ctx->imports.freeMemory(ctx, texture->boardRecord);
+  ctx->imports.freeMemory(ctx, texture);
+}
+
+int noUpload(RenderingContext*, TextureObject*) { return 0; }
+}  // namespace
+
+int __glEvictTexture(RenderingContext*, TextureObject* texture) {
+  const int wasResident = texture->resident;
+  texture->resident = 0;
+  return wasResident;
+}
+
+uint8_t* __glBoardAllocTexLevel(RenderingContext* ctx, TextureObject* texture, GLint level, GLenum internalFormat,
+                                GLint width, GLint height, GLint depth, GLint border, GLint) {
+  uint8_t* texels = __glAllocTexLevel(ctx, texture, level, internalFormat, width, height, depth, border);
+  if (texels && texture->resident) texture->texObjectProcs.unload(ctx, texture);
+  return texels;
+}
+
+uint8_t* __glBoardSetProxyTexLevel(RenderingContext* ctx, TextureObject* texture, GLint level, GLenum internalFormat,
+                                   GLint width, GLint height, GLint depth, GLint border, GLint) {
+  return __glSetProxyTexLevel(ctx, texture, level, internalFormat, width, height, depth, border);
+}
+
+void __glBoardFreeTexLevel(RenderingContext* ctx, TextureObject* texture, GLint level) {
+  texture->texObjectProcs.unload(ctx, texture);
+  __glFreeTexLevel(ctx, texture, level);
+}
+
+TextureObject* __glCreateTextureObject(RenderingContext* ctx, GLuint name, int32_t targetIndex) {
+  const size_t levelCount = size_t(ctx->maxTextureLevels);
+  auto* texture = static_cast<TextureObject*>(ctx->imports.allocZeroed(ctx, 1, sizeof(TextureObject)));
+  // The level pointers and the levels they point at share one block.
+  auto* levels = static_cast<TextureLevel**>(
+      ctx->imports.allocZeroed(ctx, 1, levelCount * (sizeof(TextureLevel*) + sizeof(TextureLevel))));
+  auto* board = static_cast<BoardTextureRecord*>(ctx->imports.allocZeroed(ctx, 1, sizeof(BoardTextureRecord)));
+  if (!texture || !levels || !board) {
+    if (texture) ctx->imports.freeMemory(ctx, texture);
+    if (levels) ctx->imports.freeMemory(ctx, levels);
+    if (board) ctx->imports.freeMemory(ctx, board);
+    return nullptr;
+  }
+  auto* records = reinterpret_cast<TextureLevel*>(levels + levelCount);
+  for (size_t i = 0; i < levelCount; ++i) {
+    levels[i] = &records[i];
+    records[i].requestedFormat = 1;
+  }
+  texture->texRefCount = 1;
+  texture->ownerContext = ctx;
+  texture->texParams = {GL_REPEAT, GL_REPEAT, GL_NEAREST_MIPMAP_LINEAR, GL_LINEAR, {0, 0, 0, 0}};
+  texture->texName = name;
+  texture->texPriority = 1.0f;
+  texture->targetIndex = targetIndex;
+  texture->texDimension = (targetIndex & 1) ? 2 : 1;
+  texture->levels = levels;
+  texture->lodThreshold = 1.0f;
+  texture->texObjectProcs = {destroyTextureObject, noUpload, __glEvictTexture};
+  texture->setLevelImage = targetIndex >= 2 ? __glBoardSetProxyTexLevel : __glBoardAllocTexLevel;
+  texture->releaseLevel = __glBoardFreeTexLevel;
+  texture->boardRecord = board;
+  return texture;
+}

@@ -1,0 +1,43 @@
+// Name spaces: unsigned names mapped to reference-counted items (display
+// lists, texture objects). Names live in sorted, disjoint ranges; a range
+// either only reserves its names or carries one item pointer per name.
+#pragma once
+#include "rendering_context.h"
+
+struct NameSpaceKind {
+  int32_t kindNumber;
+  void* defaultItem;                                    // stored for item-less names of an item range
+  void (*releaseItem)(RenderingContext* ctx, void* item);   // drops one reference
+};
+
+struct NameRange {
+  GLuint firstName, lastName;   // inclusive
+  void** rangeItems;            // null, or lastName - firstName + 1 entries
+};
+
+struct NameSpace {
+  int32_t nameSpaceRefCount;
+  const NameSpaceKind* nameKind;
+  NameRange** ranges;   // in name order
+  uint32_t rangeCount;
+  uint32_t rangeCapacity;
+};
+
+// Kinds by number: 0 display lists, 1 texture objects.
+extern const NameSpaceKind NameSpaceKindTable[2];
+
+// Every item begins with its 32-bit reference count.
+inline int32_t& __glItemRefCount(void* item) { return *static_cast<int32_t*>(item); }
+
+NameSpace* __glNewNameSpace(RenderingContext* ctx, int32_t kind);
+void __glDeleteNameSpace(RenderingContext* ctx, NameSpace* space);
+bool __glInsertName(RenderingContext* ctx, NameSpace* space, GLuint name, void* item);
+void* __glLookupName(NameSpace* space, GLuint name);
+void __glReleaseNameObject(RenderingContext* ctx, NameSpace* space, void* item);
+GLuint __glGenNames(RenderingContext* ctx, NameSpace* space, GLsizei n);
+void __glGenNameArray(RenderingContext* ctx, NameSpace* space, GLsizei n, GLuint* names);
+void __glDeleteNames(RenderingContext* ctx, NameSpace* space, GLuint first, GLuint count);
+bool __glIsName(const NameSpace* space, GLuint name);
+
+// Drops one context's use of *space; the last use deletes it. *space is cleared.
+void __glDropNameSpace(RenderingContext* ctx, NameSpace** space);

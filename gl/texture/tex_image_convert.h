@@ -1,0 +1,26 @@
+// Moving client images into texture levels and back.
+#pragma once
+#include "rendering_context.h"
+
+// The fast conversions' key: client format, client type, the level's base
+// format and its bits per texel.
+inline uint32_t __glTexImageLayoutCode(GLenum format, GLenum type, GLenum base, uint32_t bits) {
+  return (format & 0xff) << 24 | (type & 0xff) << 16 | (base & 0xff) << 8 | bits;
+}
+
+// Whether the unpack and pixel-transfer state let an image be read as
+// width × height texels without gaps or changes.
+bool __glTexImageFastAllowed(const RenderingContext* ctx, GLint width, GLenum format, GLenum type);
+// Converts the whole image when the layout code and the level's storage have
+// a direct conversion.
+bool __glConvertTexImageFast(TextureLevel* level, const void* pixels, GLint width, GLint height, uint32_t code);
+
+// Unsigned-byte client images of the common formats into any level storage,
+// with the unpack row length, skips and alignment (plain: packed rows).
+// Other images store nothing.
+void __glStoreTexImageBytes(RenderingContext* ctx, TextureLevel* level, GLint row0, GLint width, GLint height,
+                            GLenum format, GLenum type, const void* pixels, bool plain);
+// A level read back as GL_RGBA / GL_UNSIGNED_BYTE with the pack state; other
+// formats and types write nothing.
+void __glReadTexImageBytes(RenderingContext* ctx, const TextureLevel* level, GLint row0, GLint width, GLint height,
+                           GLenum format, GLenum type, void* pixels);
