@@ -1,5 +1,5 @@
 // The slots of the tables a real context installs that still hold stubs,
-// against the lists beside this file (one slot name a line), and the
+// against the lists beside this file (one slot name a line, # comments), and the
 // families of weak defaults, each standing in whole or replaced whole. A
 // command whose entry is misnamed stays a stub without a word; here it shows.
 #include <fstream>
@@ -25,7 +25,7 @@ Names listedIn(const std::string& file) {
   Names names;
   for (std::string line; std::getline(in, line);) {
     line.erase(line.find_last_not_of(" \t\r") + 1);
-    if (!line.empty()) names.insert(line);
+    if (!line.empty() && line[0] != '#') names.insert(line);
   }
   return names;
 }
