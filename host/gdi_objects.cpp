@@ -11,7 +11,7 @@ HDC newDeviceContext(WindowSystem& ws, DWORD type, HWND window) {
   if (type == kObjMemDc) {
     o->bitmap = defaultBitmapLocked(ws);
   }
-  return static_cast<HDC>(ws.objects.add(o));
+  return ws.objects.add<HDC>(o);
 }
 
 void freeGdiObject(WindowSystem& ws, HGDIOBJ handle) {
@@ -34,7 +34,7 @@ HBITMAP defaultBitmapLocked(WindowSystem& ws) {
     b->rowBytes = 2;
     b->stock = true;
     b->bits = static_cast<unsigned char*>(std::calloc(1, 2));
-    ws.defaultBitmap = ws.objects.add(b);
+    ws.defaultBitmap = ws.objects.add<HBITMAP>(b);
   }
   return ws.defaultBitmap;
 }
@@ -81,7 +81,7 @@ HBITMAP newBitmap(WindowSystem& ws, int width, int height, int bitCount, DWORD c
     delete b;
     return nullptr;
   }
-  return ws.objects.add(b);
+  return ws.objects.add<HBITMAP>(b);
 }
 
 void fillHeader(const GdiObject* b, BitmapInfoHeader* h) {
@@ -179,14 +179,14 @@ extern "C" HGDIOBJ HostSelectObject(HDC dc, HGDIOBJ object) {
   if (!isDc(d) || !o) return nullptr;
   if (o->type == kObjBrush) {
     HGDIOBJ old = d->brush;
-    d->brush = object;
+    d->brush = static_cast<HBRUSH>(object);
     return old;
   }
   if (o->type != kObjBitmap || d->type != kObjMemDc) return nullptr;
   if (o->selectedInto && o->selectedInto != dc) return nullptr;   // one DC at a time
   HGDIOBJ old = d->bitmap;
   if (GdiObject* previous = find(old)) previous->selectedInto = nullptr;
-  d->bitmap = object;
+  d->bitmap = static_cast<HBITMAP>(object);
   if (!o->stock) o->selectedInto = dc;
   return old;
 }
@@ -209,7 +209,7 @@ extern "C" HGDIOBJ HostGetStockObject(int which) {
     b->type = kObjBrush;
     b->stock = true;
     b->color = which == kBlackBrush ? 0 : 0xFFFFFFu;
-    ws.stockBrushes[which] = ws.objects.add(b);
+    ws.stockBrushes[which] = ws.objects.add<HBRUSH>(b);
   }
   return ws.stockBrushes[which];
 }

@@ -41,6 +41,8 @@ Store& store() {
 struct OpenKey {
   std::string path;
 };
+HKEY keyHandle(OpenKey* key) { return reinterpret_cast<HKEY>(key); }
+OpenKey* openKey(HKEY key) { return reinterpret_cast<OpenKey*>(key); }
 }  // namespace
 
 extern "C" LONG HostRegOpenKeyEx(HKEY root, const char* subKey, DWORD, DWORD, HKEY* result) {
@@ -49,7 +51,7 @@ extern "C" LONG HostRegOpenKeyEx(HKEY root, const char* subKey, DWORD, DWORD, HK
   std::lock_guard<std::mutex> g(s.lock);
   auto path = folded(subKey);
   if (!s.keys.count(path)) return kErrorFileNotFound;
-  *result = new OpenKey{path};
+  *result = keyHandle(new OpenKey{path});
   return kErrorSuccess;
 }
 
@@ -58,7 +60,7 @@ extern "C" LONG HostRegQueryValueEx(HKEY key, const char* name, DWORD*, DWORD* t
   if (!key || !name) return kErrorFileNotFound;
   Store& s = store();
   std::lock_guard<std::mutex> g(s.lock);
-  auto k = s.keys.find(static_cast<OpenKey*>(key)->path);
+  auto k = s.keys.find(openKey(key)->path);
   if (k == s.keys.end()) return kErrorFileNotFound;
   auto v = k->second.find(name);
   if (v == k->second.end()) return kErrorFileNotFound;
@@ -70,7 +72,7 @@ extern "C" LONG HostRegQueryValueEx(HKEY key, const char* name, DWORD*, DWORD* t
 }
 
 extern "C" LONG HostRegCloseKey(HKEY key) {
-  delete static_cast<OpenKey*>(key);
+  delete openKey(key);
   return kErrorSuccess;
 }
 

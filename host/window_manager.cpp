@@ -14,7 +14,7 @@ WindowSystem& windowSystem() {
 HWND desktopWindowLocked(WindowSystem& ws) {
   if (!ws.desktopWindow) {
     auto* w = new Window{0, 0, ws.desktop.width, ws.desktop.height, HostDefWindowProc, nullptr, {}};
-    ws.desktopWindow = static_cast<HWND>(ws.windows.add(w));
+    ws.desktopWindow = ws.windows.add<HWND>(w);
     w->dc = newDeviceContext(ws, kObjDc, ws.desktopWindow);
   }
   return ws.desktopWindow;
@@ -86,7 +86,7 @@ extern "C" HWND HostCreateWindow(int x, int y, int width, int height, WNDPROC pr
   if (width < 0 || height < 0) return nullptr;
   auto* w = new Window{x, y, width, height, proc ? proc : HostDefWindowProc, nullptr, {}};
   w->stackOrder = ws.nextStackOrder++;
-  auto hwnd = static_cast<HWND>(ws.windows.add(w));
+  auto hwnd = ws.windows.add<HWND>(w);
   w->dc = host::newDeviceContext(ws, kObjDc, hwnd);
   windowChanged();
   return hwnd;

@@ -9,11 +9,13 @@
 namespace host {
 
 // Handles are small numbers that are given out again once freed, as the
-// platform does with window and GDI handles.
+// platform does with window and GDI handles; `add` gives the handle of the
+// kind asked for.
 template <class T>
 class HandleTable {
  public:
-  void* add(T* object) {
+  template <class Handle>
+  Handle add(T* object) {
     size_t index;
     if (!free_.empty()) {
       index = free_.back();
@@ -23,7 +25,7 @@ class HandleTable {
       index = slots_.size();
       slots_.push_back(object);
     }
-    return reinterpret_cast<void*>(kBase + index * kStep);
+    return reinterpret_cast<Handle>(kBase + index * kStep);
   }
   T* find(const void* handle) const {
     auto v = reinterpret_cast<uintptr_t>(handle);

@@ -39,7 +39,7 @@ void threadDetachNotice() {
 
 extern "C" BOOL loaderLoadDriver() {
   if (loaderDriver.library) return TRUE;
-  void* lib = dlopen(driverPath().c_str(), RTLD_NOW | RTLD_LOCAL);
+  auto lib = static_cast<HMODULE>(dlopen(driverPath().c_str(), RTLD_NOW | RTLD_LOCAL));
   if (!lib) return FALSE;
   auto dllMain = reinterpret_cast<BOOL (*)(HMODULE, DWORD, void*)>(dlsym(lib, "DllMain"));
   auto stubs = reinterpret_cast<const ContextDispatchTable* (*)()>(dlsym(lib, "__wglGetStubDispatchTable"));

@@ -3,7 +3,7 @@
 #include "host/win_types.h"
 
 struct LoaderDriver {
-  void* library;
+  HMODULE library;
   BOOL (*dllMain)(HMODULE, DWORD, void*);
   PROC (*drvGetProcAddress)(const char*);
   const ContextDispatchTable* stubTable;

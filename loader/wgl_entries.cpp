@@ -21,15 +21,16 @@ BOOL releaseThreadContext() {
 
 extern "C" HGLRC wglCreateLayerContext(HDC dc, int layer) {
   auto create = driverEntry<DHGLRC (*)(HDC, int)>("DrvCreateLayerContext");
-  return create ? create(dc, layer) : 0;
+  return create ? loaderContextHandle(create(dc, layer)) : nullptr;
 }
 
 extern "C" HGLRC wglCreateContext(HDC dc) {
   auto create = driverEntry<DHGLRC (*)(HDC)>("DrvCreateContext");
-  return create ? create(dc) : 0;
+  return create ? loaderContextHandle(create(dc)) : nullptr;
 }
 
-extern "C" BOOL wglMakeCurrent(HDC dc, HGLRC context) {
+extern "C" BOOL wglMakeCurrent(HDC dc, HGLRC handle) {
+  DHGLRC context = loaderDriverHandle(handle);
   bool same = context && context == loaderThreadContext && dc == loaderThreadDC;
   if (!same && !releaseThreadContext()) return FALSE;
   if (!context) return TRUE;
@@ -45,7 +46,8 @@ extern "C" BOOL wglMakeCurrent(HDC dc, HGLRC context) {
   return TRUE;
 }
 
-extern "C" BOOL wglDeleteContext(HGLRC context) {
+extern "C" BOOL wglDeleteContext(HGLRC handle) {
+  DHGLRC context = loaderDriverHandle(handle);
   auto remove = driverEntry<BOOL (*)(DHGLRC)>("DrvDeleteContext");
   if (!remove || !remove(context)) return FALSE;
   if (context == loaderThreadContext) loaderForgetThreadContext();
@@ -54,15 +56,15 @@ extern "C" BOOL wglDeleteContext(HGLRC context) {
 
 extern "C" BOOL wglShareLists(HGLRC first, HGLRC second) {
   auto share = driverEntry<BOOL (*)(DHGLRC, DHGLRC)>("DrvShareLists");
-  return share ? share(first, second) : FALSE;
+  return share ? share(loaderDriverHandle(first), loaderDriverHandle(second)) : FALSE;
 }
 
 extern "C" BOOL wglCopyContext(HGLRC source, HGLRC destination, UINT mask) {
   auto copy = driverEntry<BOOL (*)(DHGLRC, DHGLRC, UINT)>("DrvCopyContext");
-  return copy ? copy(source, destination, mask) : FALSE;
+  return copy ? copy(loaderDriverHandle(source), loaderDriverHandle(destination), mask) : FALSE;
 }
 
-extern "C" HGLRC wglGetCurrentContext() { return loaderThreadContext; }
+extern "C" HGLRC wglGetCurrentContext() { return loaderContextHandle(loaderThreadContext); }
 extern "C" HDC wglGetCurrentDC() { return loaderThreadDC; }
 
 extern "C" BOOL wglDescribeLayerPlane(HDC dc, int format, int layer, UINT bytes,

@@ -37,7 +37,7 @@ bool alreadyBoundHere(const WglContextRecord* record, HDC dc) {
   if (!d) return false;
   if (d->window) return record->ownDC == dc && d->window == record->window;
   return d->buffers.visualCopy->memoryDrawable && d->dc == dc && HostGetObjectType(dc) == kObjMemDc &&
-         HostGetCurrentObject(dc, kObjBitmap) == d->frontBitmap;
+         selectedBitmap(dc) == d->frontBitmap;
 }
 
 // By the kind it was taken as: the handle of a destroyed window's DC may
@@ -131,7 +131,7 @@ DRIVER_EXPORT const ContextDispatchTable* DrvSetContext(HDC dc, DHGLRC handle, L
     HWND window = nullptr;
     HBITMAP bitmap = nullptr;
     if (type == kObjDc) window = HostWindowFromDC(dc);
-    else if (type == kObjMemDc) bitmap = HostGetCurrentObject(dc, kObjBitmap);
+    else if (type == kObjMemDc) bitmap = selectedBitmap(dc);
     else {
       __wglLeaveDriverLock();
       return nullptr;

@@ -1,8 +1,8 @@
 // Procedures the context life cycle calls in other parts of the driver: the
 // board glue, the surfaces, the GL core's module set-up and release, and the
-// pixel, texture and display-list services. Those of the GL core have a weak
-// default (core_module_defaults.cpp, core_service_defaults.cpp) that behaves
-// as a driver without that part; the part's own definition replaces it.
+// pixel, texture and display-list services. Those of the GL core not in the
+// driver yet have a weak default (include/weak_defaults.def) that behaves as
+// a driver without that part; the part's own definition replaces it.
 #pragma once
 #include <GL/gl.h>
 #include <cstdint>

@@ -80,7 +80,3 @@ void __wglRestoreWindowSurfaces(DrawableBuffers* drawable, BufferDescription* al
     if (buffer->kindBit && __wglSurfaceOf(buffer)) __wglDDrawRestoreSurface(buffer, drawable);
   }
 }
-
-// The colour buffer's channel layout belongs to the buffer objects; the
-// weak form leaves it as it was.
-__attribute__((weak)) void __wglInitColorFormat(ColorBuffer*, RenderingContext*) {}

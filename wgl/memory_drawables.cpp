@@ -106,7 +106,7 @@ BOOL __wglInitDibBuffers(WglDrawableRecord* drawable) {
 // leave out the padding byte of an XRGB bitmap.
 BOOL __wglInitUnmanagedDIB(BufferDescription* buffer, DrawableBuffers* buffers) {
   WglDrawableRecord* drawable = drawableOf(buffers);
-  HBITMAP bitmap = HostGetCurrentObject(drawable->dc, kObjBitmap);
+  HBITMAP bitmap = selectedBitmap(drawable->dc);
   if (!bitmap) {
     __wglLogGlError("__wglInitUnmanagedDIB: GetCurrentObject failed");
     return FALSE;
@@ -217,7 +217,7 @@ void __wglDibFill(BufferDescription* buffer, DrawableBuffers* buffers, int32_t x
   if (!r || !r->dc) return;
   __wglEnterDrawableLock(buffers->lock);
   HostRect rect{x, y, x + width, y + height};
-  HostFillRect(r->dc, &rect, HostGetStockObject(kBlackBrush));
+  HostFillRect(r->dc, &rect, static_cast<HBRUSH>(HostGetStockObject(kBlackBrush)));
   __wglLeaveDrawableLock(buffers->lock);
 }
 
@@ -273,7 +273,7 @@ void __wglMemFree(BufferDescription* buffer, DrawableBuffers*) {
 }
 
 BOOL __wglRevalidateMemoryFront(WglDrawableRecord* drawable) {
-  HBITMAP bitmap = HostGetCurrentObject(drawable->dc, kObjBitmap);
+  HBITMAP bitmap = selectedBitmap(drawable->dc);
   const VisualConfig& v = *drawable->buffers.visualCopy;
   BitmapLayout layout = __wglBitmapLayout(bitmap);
   if (layout.bits != v.colorBits || layout.masks[0] != v.channelMasks[0] ||

@@ -28,6 +28,8 @@ struct BitmapLayout {
   DWORD masks[3];
 };
 BitmapLayout __wglBitmapLayout(HBITMAP bitmap);
+// The bitmap selected into a memory DC now.
+inline HBITMAP selectedBitmap(HDC dc) { return static_cast<HBITMAP>(HostGetCurrentObject(dc, kObjBitmap)); }
 // The memory DC's front buffer follows the bitmap selected into it now;
 // FALSE when that bitmap no longer fits the drawable's visual.
 BOOL __wglRevalidateMemoryFront(WglDrawableRecord* drawable);

@@ -68,7 +68,7 @@ bool layoutOf(HDC dc, DWORD dcType, ColorLayout* layout) {
     return layout->bits != 0;
   }
   if (dcType == kObjMemDc) {
-    BitmapLayout b = __wglBitmapLayout(HostGetCurrentObject(dc, kObjBitmap));
+    BitmapLayout b = __wglBitmapLayout(selectedBitmap(dc));
     *layout = ColorLayout{b.bits, {b.masks[0], b.masks[1], b.masks[2], 0}};
     return b.bits != 0;
   }

@@ -17,3 +17,10 @@ DRIVER_EXPORT void __wglTestSlotOffsets(uint32_t* context, uint32_t* threadNode,
 }
 
 DRIVER_EXPORT const void* __wglTestNullContext() { return NullContext; }
+
+// The list-compile table of the current context: the loader only sees it
+// while a list is open.
+DRIVER_EXPORT const ContextDispatchTable* __wglTestListCompileTable() {
+  RenderingContext* ctx = __glGetCurrentContext();
+  return ctx ? &ctx->listCompileTable : nullptr;
+}

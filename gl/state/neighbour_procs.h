@@ -1,6 +1,6 @@
 // Procedures of other parts of the driver that validation and the state
-// commands call or install. Those not in the driver yet have weak stand-ins
-// (fallback_procs.cpp) that give the outcome of their feature being off.
+// commands call or install. Those not in the driver yet have weak defaults
+// (include/weak_defaults.def) that give the outcome of their feature being off.
 #pragma once
 #include "gl/geometry/color_helpers.h"
 #include "gl/geometry/current_color.h"

@@ -53,7 +53,10 @@ INSTANTIATE_TEST_SUITE_P(Lengths, SpanChunks,
                          ::testing::Values(ChunkCase{1, {0x80000000u}}, ChunkCase{31, {0xFFFFFFFEu}},
                                            ChunkCase{32, {0xFFFFFFFFu}}, ChunkCase{33, {0xFFFFFFFFu, 0x80000000u}},
                                            ChunkCase{64, {0xFFFFFFFFu, 0xFFFFFFFFu}},
-                                           ChunkCase{70, {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFC000000u}}));
+                                           ChunkCase{70, {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFC000000u}}),
+                         [](const ::testing::TestParamInfo<ChunkCase>& info) {
+                           return std::to_string(info.param.pixels) + "Pixels";
+                         });
 
 TEST(FillFrame, RightToLeftSpanOfColumnsTenToForty) {
   FillHarness h(10, 64, 8);

@@ -6,6 +6,11 @@
 namespace {
 
 constexpr uint32_t fixed(double v) { return static_cast<uint32_t>(static_cast<int64_t>(v * 65536.0)); }
+// The test name of the fill member with this key.
+std::string memberName(uint32_t key) {
+  const char* digits = "0123456789ABCDEF";
+  return std::string("Member") + digits[(key >> 4) & 0xF] + digits[key & 0xF];
+}
 
 // The worked example: (10, 10), (30, 20), (10, 30) with 0, 1, 0 in one
 // channel, and its mirror image, drawn right to left.
@@ -52,7 +57,11 @@ INSTANTIATE_TEST_SUITE_P(Members, ChannelRamp,
                                            RampCase{0x03, 0, false, {6, 19, 31}}, RampCase{0x12, 1, false, {6, 19, 32}},
                                            RampCase{0x36, 2, true, {6, 19, 32}}, RampCase{0x42, 3, false, {6, 19, 32}},
                                            RampCase{0x42, 3, true, {6, 19, 32}}, RampCase{0x43, 3, false, {6, 19, 31}},
-                                           RampCase{0x7F, 3, true, {6, 19, 31}}));
+                                           RampCase{0x7F, 3, true, {6, 19, 31}}),
+                         [](const ::testing::TestParamInfo<RampCase>& info) {
+                           return memberName(info.param.key) + "Channel" + std::to_string(info.param.channel) +
+                                  (info.param.mirrored ? "Mirrored" : "");
+                         });
 
 struct FlatAlphaCase {
   uint32_t key;
@@ -78,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(Members, FlatAlpha,
                                            FlatAlphaCase{0x50, 0.5f, fixed(128.0)},
                                            FlatAlphaCase{0x51, 0.5f, fixed(127.53125)},
                                            FlatAlphaCase{0x7D, 0.0f, fixed(0.03125)},
-                                           FlatAlphaCase{0x64, 0.0f, fixed(0.5)}));
+                                           FlatAlphaCase{0x64, 0.0f, fixed(0.5)}),
+                         [](const ::testing::TestParamInfo<FlatAlphaCase>& info) { return memberName(info.param.key); });
 
 // The flat pixel of each layout, from the provoking vertex's colour.
 TEST(FlatColor, PackedFromTheProvokingVertex) {
@@ -160,7 +170,11 @@ INSTANTIATE_TEST_SUITE_P(Buffers, ConstantDepth,
                          ::testing::Values(DepthCase{16, 0.0f, 0}, DepthCase{16, 0.5f, 0x7FFF}, DepthCase{16, 1.0f, 0xFFFF},
                                            DepthCase{16, 0.25f, 0x3FFF}, DepthCase{32, 0.0f, 0},
                                            DepthCase{32, 0.5f, 0x80000000u}, DepthCase{32, 0.25f, 0x40000000u},
-                                           DepthCase{32, 1.0f, 0xFFFFFFFFu}));
+                                           DepthCase{32, 1.0f, 0xFFFFFFFFu}),
+                         [](const ::testing::TestParamInfo<DepthCase>& info) {
+                           return std::to_string(info.param.bits) + "BitsAtZ" +
+                                  std::to_string(static_cast<int>(info.param.z * 100)) + "Percent";
+                         });
 
 // On 32-bit depth the far plane stays the farthest depth: a triangle on it
 // drawn with GL_LEQUAL over a cleared buffer leaves room for a nearer one.

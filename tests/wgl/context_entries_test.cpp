@@ -191,7 +191,7 @@ TEST_F(ContextEntries, LayerPlanesAreRefusedWith2000) {
   EXPECT_FALSE(wglDescribeLayerPlane(dc, 1, 1, sizeof plane, reinterpret_cast<LayerPlaneDescriptor*>(plane)));
   EXPECT_EQ(HostGetLastError(), 0xC00707D0u);
   EXPECT_EQ(plane[0], 0x5A);
-  EXPECT_EQ(wglCreateLayerContext(dc, 1), 0u);
+  EXPECT_EQ(wglCreateLayerContext(dc, 1), nullptr);
   // Creation asks for the plane's description first.
   EXPECT_EQ(HostTestDebugOutput(),
             "WGL Message:System Error: (2000):wglDescribeLayerPlane\n"
@@ -208,7 +208,7 @@ TEST_F(ContextEntries, LayerPlanesAreRefusedWith2000) {
             "WGL Message:System Error: (2000):wglRealizeLayerPalette\n");
   EXPECT_EQ(wglGetLayerPaletteEntries(dc, 1, 0, 4, colors), 1);
   EXPECT_TRUE(wglSwapLayerBuffers(dc, 0x1));
-  EXPECT_EQ(wglCreateLayerContext(dc, 0), 1u);
+  EXPECT_EQ(wglCreateLayerContext(dc, 0), loaderContextHandle(1));
 }
 
 TEST_F(ContextEntries, VersionsZeroAndOneAreValid) {

@@ -10,23 +10,23 @@ void reachSlot358(GLenum, GLdouble) { slotReached = 358; }
 TEST_F(LoaderWgl, MakeCurrentMakesTheThreadCallThroughTheDriversTable) {
   HDC dc = formattedWindowDc();
   HGLRC rc = wglCreateContext(dc);
-  ASSERT_NE(rc, 0u);
+  ASSERT_NE(rc, nullptr);
   EXPECT_EQ(loaderCurrentTable(), stubTable());
   ASSERT_TRUE(wglMakeCurrent(dc, rc));
   EXPECT_EQ(wglGetCurrentContext(), rc);
   EXPECT_EQ(wglGetCurrentDC(), dc);
   // Asking again on the same DC takes the driver's shortcut to the same table.
-  EXPECT_EQ(loaderCurrentTable(), set(dc, rc));
+  EXPECT_EQ(loaderCurrentTable(), set(dc, loaderDriverHandle(rc)));
   EXPECT_EQ(static_cast<const ContextDispatchTable*>(loaderCurrentTable())->count, 336u);
   ASSERT_TRUE(wglMakeCurrent(dc, rc));
-  EXPECT_EQ(loaderCurrentTable(), set(dc, rc));
+  EXPECT_EQ(loaderCurrentTable(), set(dc, loaderDriverHandle(rc)));
 
   ASSERT_TRUE(wglMakeCurrent(nullptr, 0));
-  EXPECT_EQ(wglGetCurrentContext(), 0u);
+  EXPECT_EQ(wglGetCurrentContext(), nullptr);
   EXPECT_EQ(loaderCurrentTable(), stubTable());
   ASSERT_TRUE(wglMakeCurrent(dc, rc));
   EXPECT_TRUE(wglDeleteContext(rc));
-  EXPECT_EQ(wglGetCurrentContext(), 0u);
+  EXPECT_EQ(wglGetCurrentContext(), nullptr);
   EXPECT_EQ(loaderCurrentTable(), stubTable());
 }
 
@@ -52,7 +52,7 @@ TEST_F(LoaderWgl, ShareAndCopyReachTheirDrvEntries) {
   HDC dc = formattedWindowDc();
   HGLRC a = wglCreateContext(dc), b = wglCreateContext(dc);
   EXPECT_TRUE(wglShareLists(a, b));
-  EXPECT_FALSE(wglShareLists(a, 9));
+  EXPECT_FALSE(wglShareLists(a, loaderContextHandle(9)));
   HostSetLastError(0);
   EXPECT_FALSE(wglCopyContext(a, b, 0xFFF00000u));
   EXPECT_EQ(HostGetLastError(), 0xC0070057u);
@@ -62,8 +62,8 @@ TEST_F(LoaderWgl, AFailedMakeCurrentLeavesTheThreadWithoutAContext) {
   HDC dc = formattedWindowDc();
   HGLRC rc = wglCreateContext(dc);
   ASSERT_TRUE(wglMakeCurrent(dc, rc));
-  EXPECT_FALSE(wglMakeCurrent(dc, 12345));
-  EXPECT_EQ(wglGetCurrentContext(), 0u);
+  EXPECT_FALSE(wglMakeCurrent(dc, loaderContextHandle(12345)));
+  EXPECT_EQ(wglGetCurrentContext(), nullptr);
   EXPECT_EQ(loaderCurrentTable(), stubTable());
   // The old context was released: it can be made current again.
   EXPECT_TRUE(wglMakeCurrent(dc, rc));

@@ -120,7 +120,11 @@ INSTANTIATE_TEST_SUITE_P(Platforms, SlotOffsetTest,
                          ::testing::Values(PlatformCase{kPlatformWin9x, 5, 0xB0, 0xB8},
                                            PlatformCase{kPlatformWinNT, 5, 0xE38, 0xE40},
                                            PlatformCase{kPlatformWinNT, 40, 0xE10 + 8 * 40, 0xE10 + 8 * 41},
-                                           PlatformCase{kPlatformWin9x, 62, 0x88 + 8 * 62, 0x88 + 8 * 63}));
+                                           PlatformCase{kPlatformWin9x, 62, 0x88 + 8 * 62, 0x88 + 8 * 63}),
+                         [](const ::testing::TestParamInfo<PlatformCase>& info) {
+                           return std::string(info.param.platform == kPlatformWin9x ? "Win9x" : "WinNT") + "FirstIndex" +
+                                  std::to_string(info.param.firstIndex);
+                         });
 
 class FailedAttachTest : public ::testing::Test {
  protected:

@@ -80,7 +80,14 @@ INSTANTIATE_TEST_SUITE_P(Desktops, DesktopFormats,
                                            DesktopCase{16, 0x7C00, 0x03E0, 0x001F, 0, 0},
                                            DesktopCase{32, 0xFF0000, 0xFF00, 0xFF, 2, 32},
                                            DesktopCase{24, 0, 0, 0, 0, 0},
-                                           DesktopCase{8, 0, 0, 0, 0, 0}));
+                                           DesktopCase{8, 0, 0, 0, 0, 0}),
+                         [](const ::testing::TestParamInfo<DesktopCase>& info) {
+                           const DesktopCase& c = info.param;
+                           std::string name = std::to_string(c.bits) + "Bits";
+                           for (DWORD mask : {c.r, c.g, c.b})
+                             if (mask) name += std::to_string(__builtin_popcount(mask));
+                           return name;
+                         });
 
 TEST_F(PixelFormatTest, ForcePrimaryPitchFromTheEnvironmentBeatsTheRegistry) {
   setenv("Ruro3Z.ForcePrimaryPitch", "0", 1);

@@ -8,8 +8,10 @@
 
 extern "C" {
 using HGDIOBJ = void*;
-using HBITMAP = HGDIOBJ;
-using HBRUSH = HGDIOBJ;
+struct HBITMAP__;
+using HBITMAP = HBITMAP__*;
+struct HBRUSH__;
+using HBRUSH = HBRUSH__*;
 
 constexpr DWORD kObjBrush = 2;
 constexpr DWORD kObjDc = 3;

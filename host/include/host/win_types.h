@@ -20,13 +20,18 @@ using LRESULT = intptr_t;
 #define FALSE 0
 #endif
 
+// Handles: HANDLE is untyped; every other kind is a pointer to its own
+// opaque record, so kinds do not mix and each compares with NULL.
 using HANDLE = void*;
-using HMODULE = void*;
-struct HostWindow;
-struct HostDeviceContext;
-using HWND = HostWindow*;
-using HDC = HostDeviceContext*;
-using HKEY = void*;
+struct HINSTANCE__;
+using HINSTANCE = HINSTANCE__*;
+using HMODULE = HINSTANCE;
+struct HWND__;
+using HWND = HWND__*;
+struct HDC__;
+using HDC = HDC__*;
+struct HKEY__;
+using HKEY = HKEY__*;
 using DHGLRC = uintptr_t;   // context handle the driver gives the loader
 using PROC = void (*)();
 

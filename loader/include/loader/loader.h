@@ -21,7 +21,8 @@ PROC wglGetProcAddress(const char* name);
 
 // Rendering contexts, each entry calling its Drv entry. A context handle is
 // the driver's.
-using HGLRC = DHGLRC;
+struct HGLRC__;
+using HGLRC = HGLRC__*;
 struct PixelFormatDescriptor;
 struct LayerPlaneDescriptor;
 HGLRC wglCreateContext(HDC dc);
@@ -43,6 +44,11 @@ BOOL wglSwapLayerBuffers(HDC dc, UINT planes);
 // Finishes the thread's GL commands through its table, then swaps.
 BOOL wglSwapBuffers(HDC dc);
 }
+
+// A context handle carries the driver's handle number: the one conversion
+// between the two.
+inline HGLRC loaderContextHandle(DHGLRC driverHandle) { return reinterpret_cast<HGLRC>(driverHandle); }
+inline DHGLRC loaderDriverHandle(HGLRC context) { return reinterpret_cast<DHGLRC>(context); }
 
 // Notices the driver sent this thread through the table-change callback.
 struct LoaderNotices {
