@@ -3,13 +3,15 @@
 #include <cstring>
 #include "texture_objects.h"
 
-void __glSelectCurrentTexture(RenderingContext* ctx) {
+// Weak only so that the unit tests of validation can choose the textures
+// themselves; nothing else in the driver defines it.
+__attribute__((weak)) void __glSelectCurrentTexture(RenderingContext* ctx) {
   for (GLuint u = 0; u < 2; ++u) {
     ctx->currentTexture[u] = nullptr;
-    const uint32_t enables = ctx->textureEnables >> (2 * u);
+    const uint32_t enables = ctx->textureEnables[u];
     GLenum target = 0;
-    if (enables & 0x2) target = GL_TEXTURE_2D;
-    else if (enables & 0x1) target = GL_TEXTURE_1D;
+    if (enables & EnableTexture2D) target = GL_TEXTURE_2D;
+    else if (enables & EnableTexture1D) target = GL_TEXTURE_1D;
     if (target) {
       TextureObject* t = __glGetBoundTexture(ctx, target, u);
       if (t && __glIsTextureComplete(ctx, t, u)) {

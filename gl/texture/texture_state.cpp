@@ -1,6 +1,7 @@
 // The texture state of a context: two units' generation, parameter copies and
 // environments, the bound and default objects and the texture name space.
 #include <cstring>
+#include <initializer_list>
 #include "context_hooks.h"
 #include "gl/lists/name_space.h"
 #include "texel_formats.h"

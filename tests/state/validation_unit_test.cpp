@@ -16,6 +16,12 @@ void __glSelectCurrentTexture(RenderingContext* ctx) {
 }
 
 namespace {
+TextureObject withFilters(GLenum minFilter, GLenum magFilter) {
+  TextureObject t{};
+  t.texParams = {GL_REPEAT, GL_REPEAT, minFilter, magFilter, {}};
+  return t;
+}
+
 struct TextureReset {
   TextureReset() { testTexture[0] = testTexture[1] = nullptr; }
   ~TextureReset() { testTexture[0] = testTexture[1] = nullptr; }
@@ -248,8 +254,8 @@ VisualOptions noDepthNoStencil() {
 
 TEST(RasterModeFlags, EachBitFromItsState) {
   TextureReset reset;
-  static TextureObject mipmapped{{GL_REPEAT, GL_REPEAT, GL_NEAREST_MIPMAP_NEAREST, GL_NEAREST, {}}};
-  static TextureObject nearest{{GL_REPEAT, GL_REPEAT, GL_NEAREST, GL_NEAREST, {}}};
+  static TextureObject mipmapped = withFilters(GL_NEAREST_MIPMAP_NEAREST, GL_NEAREST);
+  static TextureObject nearest = withFilters(GL_NEAREST, GL_NEAREST);
   const uint32_t base = RasterRgba | RasterColorInterp | RasterSmoothShade | RasterDither;
   const uint32_t flat = RasterRgba | RasterDither;
   auto flatShaded = [](RenderingContext* c) { c->shadeModel = GL_FLAT; };
@@ -335,7 +341,7 @@ struct NeedsCase {
 
 TEST(VertexNeeds, EachWordFromItsState) {
   TextureReset reset;
-  static TextureObject texture{{GL_REPEAT, GL_REPEAT, GL_NEAREST, GL_NEAREST, {}}};
+  static TextureObject texture = withFilters(GL_NEAREST, GL_NEAREST);
   auto lit = [](RenderingContext* c) { c->enables |= EnableLighting; };
   const NeedsCase cases[] = {
       {"defaults: smooth, cache on", [](RenderingContext*) {}, {0, 0x01, 0x01, 0x01}},

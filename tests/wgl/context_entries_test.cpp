@@ -225,7 +225,7 @@ TEST_F(ContextEntries, EveryEarlyAllocationFailureFailsCreationWithoutLeaks) {
   ASSERT_TRUE(remove(probe));
   const long baseline = HostTestLiveAllocations();
   bool succeeded = false;
-  for (long skip = 0; skip < 40 && !succeeded; ++skip) {
+  for (long skip = 0; skip < 100 && !succeeded; ++skip) {
     HostTestClearDebugOutput();
     HostTestFailAllocationAfter(skip);
     DHGLRC h = create(dc);
