@@ -401,3 +401,22 @@ TEST_P(TextureTest, ATexturedTriangleStillDraws) {
   EXPECT_GT(lit, 4000);
 }
 }  // namespace
+
+namespace {
+TEST_P(TextureTest, ContextsSharingListsShareTextureNames) {
+  HGLRC first = wglGetCurrentContext();
+  HGLRC second = wglCreateContext(dc());
+  ASSERT_TRUE(second);
+  ASSERT_TRUE(wglShareLists(first, second));
+  ASSERT_TRUE(wglMakeCurrent(dc(), second));
+  glBindTexture(GL_TEXTURE_2D, 3);
+  std::vector<GLubyte> pixels(8 * 8 * 4, 255);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 8, 8, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  ASSERT_TRUE(wglMakeCurrent(dc(), first));
+  EXPECT_EQ(glIsTexture(3), GL_TRUE);
+  ASSERT_TRUE(wglDeleteContext(second));
+  glBindTexture(GL_TEXTURE_2D, 3);
+  EXPECT_EQ(levelParameter(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH), 8);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+}  // namespace

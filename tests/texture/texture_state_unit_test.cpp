@@ -193,3 +193,41 @@ TEST(TextureReferences, AFailedSetUpFailsAndFreesWhatItMade) {
   }
 }
 }  // namespace
+
+namespace {
+int allocationsLeft = -1;
+void* failingAlloc(RenderingContext*, size_t bytes) {
+  if (allocationsLeft == 0) return nullptr;
+  if (allocationsLeft > 0) --allocationsLeft;
+  return ++liveBlocks, std::calloc(1, bytes);
+}
+void* failingCalloc(RenderingContext*, size_t n, size_t size) {
+  if (allocationsLeft == 0) return nullptr;
+  if (allocationsLeft > 0) --allocationsLeft;
+  return ++liveBlocks, std::calloc(n, size);
+}
+
+TEST(TextureReferences, ABindWithoutMemoryLeavesTheBindingAsItWas) {
+  for (int left = 0; left < 6; ++left) {
+    TextureContext tc;
+    tc.makeCurrent();
+    glBindTexture(GL_TEXTURE_2D, 1);
+    TextureObject* one = tc.ctx->boundTextures[0][1];
+    const long before = liveBlocks;
+    tc.ctx->imports.allocMemory = failingAlloc;
+    tc.ctx->imports.allocZeroed = failingCalloc;
+    allocationsLeft = left;
+    glBindTexture(GL_TEXTURE_2D, 500);
+    allocationsLeft = -1;
+    if (tc.ctx->boundTextures[0][1] == one) {
+      EXPECT_EQ(tc.ctx->errorCode, GLenum(GL_OUT_OF_MEMORY)) << left;
+      EXPECT_EQ(one->texRefCount, 2) << left;
+      EXPECT_EQ(liveBlocks, before) << left;
+      EXPECT_EQ(glIsTexture(500), GL_FALSE) << left;
+    } else {
+      EXPECT_EQ(tc.ctx->boundTextures[0][1]->texName, 500u) << left;
+    }
+    tc.ctx->errorCode = 0;
+  }
+}
+}  // namespace
