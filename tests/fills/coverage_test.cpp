@@ -149,6 +149,45 @@ TEST_P(AddedCoverageTest, AFanOfSixtyFourTrianglesTouchesNoPixelTwiceAndLeavesNo
     }
 }
 
+// The largest viewport is 2048 pixels wide and high: its far edges lie at
+// buffer position 2048, and the last column and row are covered like every
+// other, in both windings (spans from either end).
+namespace {
+struct LargestDrawable {
+  const char* name;
+  int bits, width, height;
+  bool topDown;
+};
+const LargestDrawable kLargestDrawables[] = {
+    {"Xrgb2048Wide", 32, 2048, 4, false},
+    {"Rgb565_2048Wide", 16, 2048, 4, false},
+    {"Xrgb2048High", 32, 4, 2048, false},
+    {"TopDownXrgb2048High", 32, 4, 2048, true},
+};
+void PrintTo(const LargestDrawable& d, std::ostream* os) { *os << d.name; }
+class LargestDrawableTest : public PictureTest, public testing::WithParamInterface<LargestDrawable> {};
+}  // namespace
+
+TEST_P(LargestDrawableTest, AQuadOverTheViewportCoversEveryPixel) {
+  const LargestDrawable& d = GetParam();
+  ASSERT_TRUE(onMemoryDc(d.bits, d.width, d.height, d.topDown));
+  const float w = float(d.width), h = float(d.height);
+  for (bool clockwise : {false, true}) {
+    SCOPED_TRACE(clockwise ? "clockwise" : "counter-clockwise");
+    fill(0);
+    if (clockwise)
+      triangles(GL_QUADS, {at(0, 0), at(0, h), at(w, h), at(w, 0)});
+    else
+      triangles(GL_QUADS, {at(0, 0), at(w, 0), at(w, h), at(0, h)});
+    EXPECT_EQ(countChanged(0), d.width * d.height);
+    for (int y = 0; y < d.height; ++y) ASSERT_NE(pixel(d.width - 1, y), 0u) << "last column, row " << y;
+    for (int x = 0; x < d.width; ++x) ASSERT_NE(pixel(x, d.height - 1), 0u) << "last row, column " << x;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Drawables, LargestDrawableTest, testing::ValuesIn(kLargestDrawables),
+                         [](const testing::TestParamInfo<LargestDrawable>& info) { return std::string(info.param.name); });
+
 namespace {
 std::string targetName(const testing::TestParamInfo<Target>& info) { return info.param.name; }
 }  // namespace
