@@ -110,15 +110,14 @@ TEST_P(AddedCoverageTest, TheTwoTrianglesOfASquareCoverEachPixelOnce) {
 // which moves these vertices by almost a sixteenth of a row on drawables
 // stored top-down and not at all on the others, changes no span.
 TEST_P(CoverageTest, SpansAroundTheChunkSizeCoverExactlyTheirPixels) {
-  constexpr int h = 34;
+  constexpr int h = 34, x0 = 40;
   ASSERT_TRUE(open(128, 2 * h + 2));
   for (bool mirrored : {false, true}) {
     SCOPED_TRACE(mirrored ? "right to left" : "left to right");
-    const float x0 = 40, y0 = 0.5f;
-    const float edge = mirrored ? x0 + h : x0, apex = mirrored ? x0 : x0 + h;
+    const float edge = mirrored ? x0 + h : x0, apex = mirrored ? x0 : x0 + h, y0 = 0.5f;
     std::set<std::pair<int, int>> expected;
     for (int r = 0; r <= 2 * h; ++r)
-      for (int i = 0; i < std::min(r, 2 * h - r); ++i) expected.insert({mirrored ? 40 + h - 1 - i : 40 + i, r});
+      for (int i = 0; i < std::min(r, 2 * h - r); ++i) expected.insert({mirrored ? x0 + h - 1 - i : x0 + i, r});
     EXPECT_EQ(coverageOf(at(edge, y0), at(apex, y0 + h), at(edge, y0 + 2 * h)), expected);
   }
 }
@@ -186,7 +185,9 @@ TEST_P(LargestDrawableTest, AQuadOverTheViewportCoversEveryPixel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drawables, LargestDrawableTest, testing::ValuesIn(kLargestDrawables),
-                         [](const testing::TestParamInfo<LargestDrawable>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<LargestDrawable>& info) {
+                           return std::string(info.param.name);
+                         });
 
 namespace {
 std::string targetName(const testing::TestParamInfo<Target>& info) { return info.param.name; }
