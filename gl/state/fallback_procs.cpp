@@ -23,20 +23,25 @@ WEAK void __glTexGenNeedsNormal(RenderingContext*) {}
 namespace {
 // The fog factor of a fog that changes nothing.
 float unfoggedVertex(RenderingContext* ctx, VertexRecord*) { return ctx->constOne; }
+// A fogged colour that is the colour itself.
+void unfoggedColor(RenderingContext*, float* out, const float* color, float) {
+  for (int i = 0; i < 4; ++i) out[i] = color[i];
+}
 }  // namespace
 
 // Vertex completion asks for a fog value whenever fog is on and not per
 // pixel; until fog is computed, every vertex keeps its colour.
 WEAK void __glChooseFogProcs(RenderingContext* ctx) {
-  const bool perVertex = (ctx->enables & EnableFog) && ctx->hints[HintFog] != GL_NICEST;
+  const bool on = ctx->enables & EnableFog;
+  const bool perVertex = on && ctx->hints[HintFog] != GL_NICEST;
   ctx->fogVertexProc = perVertex ? unfoggedVertex : nullptr;
+  ctx->fogVertexColorProc = on ? unfoggedColor : nullptr;
 }
 WEAK void __glChoosePixelProcs(RenderingContext*) {}
 
 WEAK void __glRetransformLights(RenderingContext*) {}
 WEAK void __glChooseArrayProcs(RenderingContext*) {}
 WEAK void __glChooseArrayBatchProcs(RenderingContext*) {}
-WEAK void __glChooseClipInterpTable(RenderingContext*) {}
 
 WEAK void __glPrepareLighting(RenderingContext* ctx) {
   ctx->lightVertexProc = ctx->lightVertexInnerProc = ctx->lightVertexPlainProc = __glNoOp<int32_t, VertexRecord*>;
