@@ -14,9 +14,13 @@ inline void mixWords(float* made, const float* far, const float* near, float t, 
 
 // Divided coordinates are s/w, t/w, r and q/w for a projected end; an end
 // with clip bits (outside a plane, or made by the clipper) holds them undivided.
-inline void undividedCoords(const VertexRecord* v, uint32_t flags, int unit, float out[4]) {
+struct EndState {
+  uint32_t flags;
+  float clipW;
+};
+inline void undividedCoords(const VertexRecord* v, uint32_t flags, float clipW, int unit, float out[4]) {
   const float* c = v->texCoords[unit];
-  const float w = (flags & kVertexClipCodes) ? 1.0f : v->clipCoords[3];
+  const float w = (flags & kVertexClipCodes) ? 1.0f : clipW;
   out[0] = c[0] * w;
   out[1] = c[1] * w;
   out[2] = c[2];
@@ -24,12 +28,12 @@ inline void undividedCoords(const VertexRecord* v, uint32_t flags, int unit, flo
 }
 
 template <bool kDivided>
-inline void mixUnit(VertexRecord* made, const VertexRecord* far, uint32_t farFlags, const VertexRecord* near,
-                    uint32_t nearFlags, int unit, float t) {
+inline void mixUnit(VertexRecord* made, const VertexRecord* far, EndState farState, const VertexRecord* near,
+                    EndState nearState, int unit, float t) {
   if constexpr (kDivided) {
     float a[4], b[4];
-    undividedCoords(far, farFlags, unit, a);
-    undividedCoords(near, nearFlags, unit, b);
+    undividedCoords(far, farState.flags, farState.clipW, unit, a);
+    undividedCoords(near, nearState.flags, nearState.clipW, unit, b);
     mixWords(made->texCoords[unit], a, b, t, 4);
   } else {
     mixWords(made->texCoords[unit], far->texCoords[unit], near->texCoords[unit], t, 4);
@@ -46,8 +50,8 @@ void __glClipInterp(RenderingContext* ctx, VertexRecord* made, const VertexRecor
   constexpr int kColor = Key % 5;
   constexpr bool kFog = (Key / 5) % 2 == 1;
   constexpr int kTexture = Key / 10 * 10;
-  const uint32_t farFlags = far->vertexFlags;
-  const uint32_t nearFlags = near->vertexFlags;
+  const EndState farState{far->vertexFlags, far->clipCoords[3]};
+  const EndState nearState{near->vertexFlags, near->clipCoords[3]};
 
   mixWords(made->clipCoords, far->clipCoords, near->clipCoords, t, 4);
   const float w = made->clipCoords[3];
@@ -61,7 +65,7 @@ void __glClipInterp(RenderingContext* ctx, VertexRecord* made, const VertexRecor
   if constexpr (kColor == ClipColorRgbaTwoSided) mixWords(made->backColor, far->backColor, near->backColor, t, 4);
 
   if constexpr (kFog) {
-    if (farFlags & kVertexFogDone)
+    if (farState.flags & kVertexFogDone)
       made->fogValue = mix(far->fogValue, near->fogValue, t);
     else
       made->eyeCoords[2] = mix(far->eyeCoords[2], near->eyeCoords[2], t);
@@ -69,10 +73,10 @@ void __glClipInterp(RenderingContext* ctx, VertexRecord* made, const VertexRecor
 
   constexpr bool kDivided = kTexture == ClipTextureOneDivided || kTexture == ClipTextureBothDivided;
   if constexpr (kTexture == ClipTextureOne || kTexture == ClipTextureOneDivided) {
-    mixUnit<kDivided>(made, far, farFlags, near, nearFlags, ctx->singleTextureUnit & 1, t);
+    mixUnit<kDivided>(made, far, farState, near, nearState, ctx->singleTextureUnit & 1, t);
   } else if constexpr (kTexture == ClipTextureBoth || kTexture == ClipTextureBothDivided) {
-    mixUnit<kDivided>(made, far, farFlags, near, nearFlags, 0, t);
-    mixUnit<kDivided>(made, far, farFlags, near, nearFlags, 1, t);
+    mixUnit<kDivided>(made, far, farState, near, nearState, 0, t);
+    mixUnit<kDivided>(made, far, farState, near, nearState, 1, t);
   }
 
   // Every clip bit set, nothing computed, completion index 0: no lazy
