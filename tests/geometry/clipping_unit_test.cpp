@@ -319,3 +319,60 @@ TEST_F(ClipInterpolation, TheFogWrapperFogsTheFlatColourByEachCornersFog) {
 }
 
 }  // namespace
+
+// --- the line clipper ---------------------------------------------------------
+
+namespace {
+std::vector<VertexRecord> drawnEnds;
+void recordLineEnds(RenderingContext*, VertexRecord* a, VertexRecord* b) {
+  drawnEnds.push_back(*a);
+  drawnEnds.push_back(*b);
+}
+
+class LineClip : public ClipBounds {};
+
+// With divided texture coordinates a projected end holds s/w and an end
+// outside a plane holds s. The end cut at the right plane is cut again at
+// the top one: read as clip-made (s as stored), not multiplied by w again.
+TEST_F(LineClip, AnEndCutTwiceKeepsItsClipSpaceTextureCoordinates) {
+  ctx->rasterModeFlags |= RasterTexCoordsDivided;
+  ctx->anyTextureActive = 1;
+  ctx->singleTextureUnit = 0;
+  __glChooseClipInterpTable(ctx);
+  ctx->drawLineProc = recordLineEnds;
+  drawnEnds.clear();
+
+  VertexRecord a{}, b{};
+  place(&a, 0, 0, 0);
+  place(&b, 3, 4.5f, 0);
+  for (VertexRecord* v : {&a, &b})
+    for (float& c : v->clipCoords) c *= 2.0f;   // w = 2
+  a.texCoords[0][0] = 1.0f;                     // s = 2 divided by w
+  b.texCoords[0][0] = 8.0f;                     // outside: s as given
+  a.texCoords[0][3] = 0.5f;
+  b.texCoords[0][3] = 1.0f;
+  __glClipAndRenderLine(ctx, &a, &b);
+
+  ASSERT_EQ(drawnEnds.size(), 2u);
+  const VertexRecord& cut = drawnEnds[1];
+  // Right plane at t = 1/3: (2, 3), s 4; top plane at t = 2/3: (4/3, 2), s 10/3.
+  EXPECT_FLOAT_EQ(cut.clipCoords[0], 4.0f / 3.0f);
+  EXPECT_FLOAT_EQ(cut.clipCoords[1], 2.0f);
+  EXPECT_NE(cut.vertexFlags & kVertexClipCodes, 0u);
+  EXPECT_FLOAT_EQ(cut.texCoords[0][0], (10.0f / 3.0f) * 0.5f) << "divided by w once projected";
+  EXPECT_FLOAT_EQ(cut.winCoords[0], 6144.0f + 50.0f + 50.0f * (2.0f / 3.0f));
+  EXPECT_FLOAT_EQ(cut.winCoords[1], 6144.0f + 100.0f);
+  EXPECT_EQ(drawnEnds[0].texCoords[0][0], 1.0f) << "the end inside is drawn as it was";
+  EXPECT_EQ(b.clipCoords[0], 6.0f) << "the caller's vertex is untouched";
+}
+
+TEST_F(LineClip, ASegmentOutsideTwoPlanesInTurnIsDropped) {
+  ctx->drawLineProc = recordLineEnds;
+  drawnEnds.clear();
+  VertexRecord a{}, b{};
+  place(&a, -3, 0, 0);
+  place(&b, 0, 3, 0);
+  __glClipAndRenderLine(ctx, &a, &b);
+  EXPECT_TRUE(drawnEnds.empty());
+}
+}  // namespace
