@@ -111,7 +111,8 @@ ClipInterpKeys __glClipInterpKeys(const RenderingContext* ctx) {
   int more = 0;
   if (f & (RasterFogPixel | RasterFogVertex)) more += ClipFog;
   const bool divided = f & RasterTexCoordsDivided;
-  if (ctx->bothTexturesActive)
+  // Feedback reports texture coordinates whether or not a unit textures.
+  if (ctx->bothTexturesActive || ctx->renderMode == GL_FEEDBACK)
     more += divided ? ClipTextureBothDivided : ClipTextureBoth;
   else if (ctx->anyTextureActive)
     more += divided ? ClipTextureOneDivided : ClipTextureOne;

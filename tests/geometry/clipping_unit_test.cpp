@@ -110,23 +110,25 @@ TEST_F(ClipInterpolation, ThePickerKeysFollowShadingFacesFogAndTexturing) {
     const char* name;
     GLenum shade;
     bool rgba, lighting, twoSide;
+    GLenum renderMode;
     uint32_t flags;
     uint8_t anyTexture, bothTextures;
     int line, polygon;
   } cases[] = {
-      {"FlatRgba", GL_FLAT, true, false, false, 0, 0, 0, 0, 0},
-      {"SmoothRgba", GL_SMOOTH, true, false, false, 0, 0, 0, 2, 2},
-      {"TwoSidedLighting", GL_SMOOTH, true, true, true, 0, 0, 0, 2, 4},
-      {"TwoSideWithoutLighting", GL_SMOOTH, true, false, true, 0, 0, 0, 2, 2},
-      {"FlatTwoSidedLighting", GL_FLAT, true, true, true, 0, 0, 0, 0, 0},
-      {"SmoothIndex", GL_SMOOTH, false, false, false, 0, 0, 0, 1, 1},
-      {"TwoSidedIndex", GL_SMOOTH, false, true, true, 0, 0, 0, 1, 3},
-      {"FogPerPixel", GL_SMOOTH, true, false, false, RasterFogPixel, 0, 0, 7, 7},
-      {"FlatFogPerVertex", GL_FLAT, true, false, false, RasterFogVertex, 0, 0, 5, 5},
-      {"OneUnit", GL_SMOOTH, true, false, false, 0, 1, 0, 12, 12},
-      {"OneUnitDivided", GL_SMOOTH, true, false, false, RasterTexCoordsDivided, 1, 0, 22, 22},
-      {"BothUnits", GL_SMOOTH, true, true, true, 0, 1, 1, 32, 34},
-      {"BothUnitsDividedFlatFogged", GL_FLAT, true, false, false, RasterTexCoordsDivided | RasterFogVertex, 1, 1,
+      {"FlatRgba", GL_FLAT, true, false, false, GL_RENDER, 0, 0, 0, 0, 0},
+      {"SmoothRgba", GL_SMOOTH, true, false, false, GL_RENDER, 0, 0, 0, 2, 2},
+      {"TwoSidedLighting", GL_SMOOTH, true, true, true, GL_RENDER, 0, 0, 0, 2, 4},
+      {"TwoSideWithoutLighting", GL_SMOOTH, true, false, true, GL_RENDER, 0, 0, 0, 2, 2},
+      {"FlatTwoSidedLighting", GL_FLAT, true, true, true, GL_RENDER, 0, 0, 0, 0, 0},
+      {"SmoothIndex", GL_SMOOTH, false, false, false, GL_RENDER, 0, 0, 0, 1, 1},
+      {"TwoSidedIndex", GL_SMOOTH, false, true, true, GL_RENDER, 0, 0, 0, 1, 3},
+      {"FogPerPixel", GL_SMOOTH, true, false, false, GL_RENDER, RasterFogPixel, 0, 0, 7, 7},
+      {"FlatFogPerVertex", GL_FLAT, true, false, false, GL_RENDER, RasterFogVertex, 0, 0, 5, 5},
+      {"OneUnit", GL_SMOOTH, true, false, false, GL_RENDER, 0, 1, 0, 12, 12},
+      {"OneUnitDivided", GL_SMOOTH, true, false, false, GL_RENDER, RasterTexCoordsDivided, 1, 0, 22, 22},
+      {"BothUnits", GL_SMOOTH, true, true, true, GL_RENDER, 0, 1, 1, 32, 34},
+      {"FeedbackInterpolatesTextureCoordinates", GL_SMOOTH, true, false, false, GL_FEEDBACK, 0, 0, 0, 32, 32},
+      {"BothUnitsDividedFlatFogged", GL_FLAT, true, false, false, GL_RENDER, RasterTexCoordsDivided | RasterFogVertex, 1, 1,
        45, 45},
   };
   for (const Case& c : cases) {
@@ -134,6 +136,7 @@ TEST_F(ClipInterpolation, ThePickerKeysFollowShadingFacesFogAndTexturing) {
     ctx->visualConfig.visualFlags.rgba = c.rgba;
     ctx->enables = c.lighting ? uint32_t(EnableLighting) : 0u;
     ctx->lightModelTwoSide = c.twoSide;
+    ctx->renderMode = c.renderMode;
     ctx->rasterModeFlags = c.flags;
     ctx->anyTextureActive = c.anyTexture;
     ctx->bothTexturesActive = c.bothTextures;

@@ -339,6 +339,27 @@ inline const std::vector<FeedbackCase>& cases() {
          putColoredPolygon(out, n1, v0, n2);
          return out;
        }},
+      {"ClippedTriangleReportsInterpolatedTextureCoordinates", {}, GL_3D_COLOR_TEXTURE, 128,
+       [] {
+         glBegin(GL_TRIANGLES);
+         glTexCoord2f(0, 0), glVertex2f(0, 0);
+         glTexCoord2f(1, 0), glVertex2f(2, 0);
+         glTexCoord2f(0, 1), glVertex2f(0, 1);
+         glEnd();
+       },
+       [] {
+         const std::vector<float> n1 = {100, 75, 0.5f, 1, 1, 1, 1, 0.5f, 0.5f, 0, 1},
+                                  v2 = {50, 100, 0.5f, 1, 1, 1, 1, 0, 1, 0, 1},
+                                  v0 = {50, 50, 0.5f, 1, 1, 1, 1, 0, 0, 0, 1},
+                                  n2 = {100, 50, 0.5f, 1, 1, 1, 1, 0.5f, 0, 0, 1};
+         std::vector<float> out;
+         for (const std::vector<const std::vector<float>*>& triangle :
+              {std::vector{&n1, &v2, &v0}, std::vector{&n1, &v0, &n2}}) {
+           out.insert(out.end(), {1795.0f, 3.0f});
+           for (const std::vector<float>* v : triangle) out.insert(out.end(), v->begin(), v->end());
+         }
+         return out;
+       }},
       {"NearPlaneCutOutlinesTheQuadrilateral", {GL_SMOOTH, false, GL_BACK, GL_CCW, GL_LINE}, GL_3D, 64,
        drawNearClippedTriangle,
        [] {
