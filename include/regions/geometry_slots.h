@@ -36,6 +36,7 @@ struct GeometrySlotsRegion {
   VertexProc texGenProc;
   LightVertexProc lightVertexProc;
   FogVertexProc fogVertexProc;
+  FogColorProc fogVertexColorProc;
 
   // Matrix procedures.
   void (*normalizeVector)(float* dst, const float* src);
@@ -62,6 +63,8 @@ struct GeometrySlotsRegion {
   TriangleProc firstUseTriangleTarget;
   ClipTriangleProc clipTriangleProc;
   ClipPolygonProc clipPolygonProc;
+  ClipInterpProc clipInterpProc;        // new vertices of the polygon clipper
+  ClipInterpProc lineClipInterpProc;    // new line ends
   TriangleProc renderTriangleAsPoints;
   TriangleProc renderTriangleAsLines;
   uint8_t faceMap[4];      // face of negative area, face of positive area, front and back polygon modes

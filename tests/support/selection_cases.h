@@ -92,6 +92,24 @@ inline const std::vector<SelectionCase>& cases() {
          glEnd();
        },
        {0, depthOf(-0.5f), depthOf(0.5f)}, 1},
+      {"LineCutByTheNearPlaneHitsAtTheCut", {}, 16,
+       [] {
+         glBegin(GL_LINES);
+         glVertex3f(0.0f, 0.0f, -3.0f);
+         glVertex3f(0.0f, 0.0f, 1.0f);
+         glEnd();
+       },
+       {0, 0, depthOf(1.0f)}, 1},
+      {"LineOutsideTwoPlanesMissesTheVolume", {}, 16,
+       [] {
+         glBegin(GL_LINES);
+         glVertex2f(-3.0f, 0.0f);
+         glVertex2f(0.0f, 3.0f);
+         glEnd();
+       },
+       {}, 0},
+      {"NearPlaneCutOutlineHitsFromTheCutToTheFarCorner", {GL_SMOOTH, false, GL_BACK, GL_CCW, GL_LINE}, 16,
+       feedback_cases::drawNearClippedTriangle, {0, 0, depthOf(0.0f)}, 1},
       {"TwoWordBufferOverflows", {}, 2, [] { pointAt(0.0f); }, {0, depthOf(0.0f)}, -1},
       {"CullBackSkipsClockwise", {GL_SMOOTH, true, GL_BACK}, 16, [] { triangleAt(0.0f, true); }, {}, 0},
       {"CullBackKeepsCounterClockwise", {GL_SMOOTH, true, GL_BACK}, 16, [] { triangleAt(0.0f, false); },
