@@ -10,9 +10,6 @@
 WEAK void __glInitEvaluators(RenderingContext*) {}
 WEAK void __glFreeEvaluators(RenderingContext*) {}
 
-WEAK void __glInitSpecularCache(RenderingContext*) {}
-WEAK void __glFreeSpecularCache(RenderingContext*) {}
-WEAK void __glReleaseSpecularTable(RenderingContext*, SpecularTable*) {}
 WEAK void __glSetUpVertexArrayState(RenderingContext*) {}
 WEAK void __glFreeArrayVertexBuffer(RenderingContext*) {}
 WEAK void __glInitVertexCache(RenderingContext*) {}

@@ -33,14 +33,9 @@ WEAK void __glChooseFogProcs(RenderingContext* ctx) {
 }
 WEAK void __glChoosePixelProcs(RenderingContext*) {}
 
-WEAK void __glRetransformLights(RenderingContext*) {}
 WEAK void __glChooseArrayProcs(RenderingContext*) {}
 WEAK void __glChooseArrayBatchProcs(RenderingContext*) {}
 WEAK void __glChooseClipInterpTable(RenderingContext*) {}
-
-WEAK void __glPrepareLighting(RenderingContext* ctx) {
-  ctx->lightVertexProc = ctx->lightVertexInnerProc = ctx->lightVertexPlainProc = __glNoOp<int32_t, VertexRecord*>;
-}
 
 WEAK void __glChooseSpanProcs(RenderingContext*) {}
 WEAK void __glChooseFragmentProcs(RenderingContext*) {}
