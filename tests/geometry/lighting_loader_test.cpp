@@ -68,6 +68,15 @@ void clockwise() {
   glEnd();
 }
 
+// Corners at the origin, on the x axis and on the y axis.
+void cornerTriangle() {
+  glBegin(GL_TRIANGLES);
+  glVertex2f(0, 0);
+  glVertex2f(0.5f, 0);
+  glVertex2f(0, 0.5f);
+  glEnd();
+}
+
 void lightZero() {
   glEnable(GL_LIGHTING);
   glEnable(GL_LIGHT0);
@@ -81,6 +90,7 @@ struct LitCase {
   void (*setUp)();
   void (*draw)();
   std::vector<Rgba> expected;   // one per vertex; a single entry holds for all
+  float tolerance = 1e-5f;
 };
 
 const std::vector<LitCase> kLitCases = {
@@ -108,13 +118,7 @@ const std::vector<LitCase> kLitCases = {
        const GLfloat none[4] = {0, 0, 0, 1};
        glLightModelfv(GL_LIGHT_MODEL_AMBIENT, none);
      },
-     [] {
-       glBegin(GL_TRIANGLES);
-       glVertex2f(0, 0);
-       glVertex2f(0.5f, 0);
-       glVertex2f(0, 0.5f);
-       glEnd();
-     },
+     cornerTriangle,
      {{0.2f, 0.2f, 0.2f, 1}, kAnyColour, kAnyColour}},
     {"PositionalWithoutAttenuationAddsNothing",
      [] {
@@ -147,6 +151,28 @@ const std::vector<LitCase> kLitCases = {
        glEnd();
      },
      {{0.84f, 0.84f, 0.84f, 1}, {0.04f, 0.04f, 0.04f, 1}, {0.04f, 0.04f, 0.04f, 1}}},
+    {"SpotExponentWeighsOffAxisVertices",
+     [] {
+       lightZero();
+       setFloats(glLightfv, GL_LIGHT0, GL_POSITION, {0, 0, 1, 1});
+       glLightf(GL_LIGHT0, GL_SPOT_CUTOFF, 90);
+       glLightf(GL_LIGHT0, GL_SPOT_EXPONENT, 2);
+     },
+     cornerTriangle,   // the side corners cos 26.6 degrees off the axis, squared: 0.8
+     {{0.84f, 0.84f, 0.84f, 1}, {0.6124f, 0.6124f, 0.6124f, 1}, {0.6124f, 0.6124f, 0.6124f, 1}},
+     0.004f},   // within a step of the power table
+    {"LocalViewerHighlight",
+     [] {
+       lightZero();
+       glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, 1);
+       setFloats(glMaterialfv, GL_FRONT, GL_DIFFUSE, {0, 0, 0, 1});
+       setFloats(glMaterialfv, GL_FRONT, GL_SPECULAR, {0.5f, 0.5f, 0.5f, 1});
+       glMaterialf(GL_FRONT, GL_SHININESS, 1);
+       glTranslatef(0, 0, -1);
+     },
+     cornerTriangle,   // the eye straight above the origin (N.H = 1), to the side of the others (0.9732)
+     {{0.54f, 0.54f, 0.54f, 1}, {0.5266f, 0.5266f, 0.5266f, 1}, {0.5266f, 0.5266f, 0.5266f, 1}},
+     0.003f},   // within a step of the power table
     {"ColourMaterialPerVertex",
      [] {
        lightZero();
@@ -213,8 +239,8 @@ void PrintTo(const Target& t, std::ostream* os) { *os << t.name; }
 std::string targetName(const ::testing::TestParamInfo<Target>& info) { return info.param.name; }
 INSTANTIATE_TEST_SUITE_P(Targets, LightingThroughLoader, ::testing::ValuesIn(kTargets), targetName);
 
-void expectColour(const Rgba& got, const Rgba& want, const std::string& where) {
-  for (int c = 0; c < 4; ++c) EXPECT_NEAR(got[size_t(c)], want[size_t(c)], 1e-5) << where << " channel " << c;
+void expectColour(const Rgba& got, const Rgba& want, const std::string& where, float tolerance = 1e-5f) {
+  for (int c = 0; c < 4; ++c) EXPECT_NEAR(got[size_t(c)], want[size_t(c)], tolerance) << where << " channel " << c;
 }
 
 // Each lit case on each target, in a context of its own.
@@ -254,7 +280,7 @@ TEST_P(LitVertices, ReportTheirColoursInFeedback) {
   ASSERT_EQ(colours.size(), 3u);
   for (size_t v = 0; v < colours.size(); ++v) {
     const Rgba& want = c.expected.size() > 1 ? c.expected[v] : c.expected[0];
-    if (want != kAnyColour) expectColour(colours[v], want, "vertex " + std::to_string(v));
+    if (want != kAnyColour) expectColour(colours[v], want, "vertex " + std::to_string(v), c.tolerance);
   }
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
@@ -299,6 +325,26 @@ TEST_P(LightingThroughLoader, ColourMaterialFollowsTheCurrentColourOnlyWhenEnabl
   glColor4f(0, 1, 0, 1);
   glGetMaterialfv(GL_FRONT, GL_DIFFUSE, front);
   EXPECT_EQ(front[0], 1.0f);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_P(LightingThroughLoader, MaterialAndColourMaterialChangesReachTheNextVertex) {
+  lightZero();
+  ASSERT_NEAR(litColours(counterClockwise)[0][0], 0.84f, 1e-5);
+  // No state change marks validation: the derived values follow at once.
+  setFloats(glMaterialfv, GL_FRONT, GL_EMISSION, {0.1f, 0, 0, 1});
+  EXPECT_NEAR(litColours(counterClockwise)[0][0], 0.94f, 1e-5);
+  glColor4f(0, 0, 0.5f, 1);
+  glEnable(GL_COLOR_MATERIAL);   // ambient and diffuse of both faces
+  EXPECT_NEAR(litColours(counterClockwise)[0][2], 0.6f, 1e-5);
+  glColorMaterial(GL_FRONT, GL_EMISSION);
+  glColor4f(0, 0.25f, 0, 1);
+  const Rgba c = litColours(counterClockwise)[0];
+  EXPECT_NEAR(c[0], 0.0f, 1e-5);                       // the emission tracks the colour now
+  EXPECT_NEAR(c[1], 0.25f + 0.2f * 0 + 0.0f, 1e-5);    // the ambient and diffuse kept blue
+  EXPECT_NEAR(c[2], 0.6f, 1e-5);
+  glDisable(GL_LIGHT0);
+  EXPECT_NEAR(litColours(counterClockwise)[0][2], 0.1f, 1e-5);
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
