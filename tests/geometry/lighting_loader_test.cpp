@@ -151,6 +151,22 @@ const std::vector<LitCase> kLitCases = {
        glEnd();
      },
      {{0.84f, 0.84f, 0.84f, 1}, {0.04f, 0.04f, 0.04f, 1}, {0.04f, 0.04f, 0.04f, 1}}},
+    {"DirectionalSpotOutsideItsCone",
+     [] {
+       lightZero();
+       setFloats(glLightfv, GL_LIGHT0, GL_SPOT_DIRECTION, {1, 0, 0, 0});
+       glLightf(GL_LIGHT0, GL_SPOT_CUTOFF, 30);
+     },
+     counterClockwise,
+     {{0.04f, 0.04f, 0.04f, 1}}},
+    {"DirectionalSpotAlongItsAxis",
+     [] {
+       lightZero();
+       glLightf(GL_LIGHT0, GL_SPOT_CUTOFF, 30);
+       glLightf(GL_LIGHT0, GL_SPOT_EXPONENT, 128);
+     },
+     counterClockwise,
+     {{0.84f, 0.84f, 0.84f, 1}}},
     {"SpotExponentWeighsOffAxisVertices",
      [] {
        lightZero();

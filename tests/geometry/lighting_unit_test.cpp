@@ -205,6 +205,17 @@ TEST_P(LightingPicker, ChoosesTheProcedureOfTheState) {
 INSTANTIATE_TEST_SUITE_P(States, LightingPicker, ::testing::ValuesIn(kPickCases),
                          [](const ::testing::TestParamInfo<PickCase>& info) { return std::string(info.param.name); });
 
+TEST(LightingNeeds, PositionalLightsAndSpotsNeedEyeCoordinates) {
+  StateContext sc;
+  glEnable(GL_LIGHTING);
+  glEnable(GL_LIGHT2);
+  sc.validate();
+  EXPECT_EQ(sc->vertexNeeds[1] & (VertexEyeCoords | VertexEyeNormal), uint32_t(VertexEyeNormal));
+  glLightf(GL_LIGHT2, GL_SPOT_CUTOFF, 45);
+  sc.validate();
+  EXPECT_EQ(sc->vertexNeeds[1] & VertexEyeCoords, uint32_t(VertexEyeCoords));
+}
+
 // --- colour-index lighting ------------------------------------------------------------
 
 class IndexLighting : public ::testing::Test {
