@@ -66,8 +66,9 @@ void __glChooseColorMaterialProcs(RenderingContext* ctx);
 // The scene colour and diffuse alpha of a face, from its material.
 void __glUpdateSceneColor(RenderingContext* ctx, const MaterialState* m, MaterialDerivedState* r);
 void __glUpdateDiffuseAlpha(RenderingContext* ctx, const MaterialState* m, MaterialDerivedState* r);
-void __glUpdateLightDirection(RenderingContext* ctx, LightState* light);
 
+// The eye-space spot direction of a light whose direction was just given.
+void __glUpdateLightDirection(RenderingContext* ctx, LightState* light);
 // Material commands: the check of a face and parameter (0 or an error code)
 // and the stores, which return the MaterialChangeBits they changed.
 GLenum __glCheckMaterialParam(GLenum face, GLenum pname, GLfloat first);

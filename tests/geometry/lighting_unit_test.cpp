@@ -396,3 +396,14 @@ TEST(MaterialCommands, InsideBeginCompletesGivenVerticesAndKeepsBeginState) {
   sc->beginState = 0;
 }
 }  // namespace
+
+namespace {
+// Queries answer at once also while a list is compiled.
+TEST(LightQueries, FillTheirListCompileSlots) {
+  const DispatchSlots& compile = ListCompilePrototypeTable.slots;
+  EXPECT_EQ(compile.glGetLightfv, &glGetLightfv);
+  EXPECT_EQ(compile.glGetLightiv, &glGetLightiv);
+  EXPECT_EQ(compile.glGetMaterialfv, &glGetMaterialfv);
+  EXPECT_EQ(compile.glGetMaterialiv, &glGetMaterialiv);
+}
+}  // namespace
