@@ -4,8 +4,10 @@
 #include "board/point_transform_picks.h"
 #include "empty_procs.h"
 #include "gl/geometry/current_color.h"
+#include "gl/geometry/evaluators.h"
 #include "gl/geometry/matrix.h"
 #include "gl/geometry/primitives.h"
+#include "gl/geometry/raster_position.h"
 #include "gl/geometry/vertex_path.h"
 #include "gl/geometry/viewport.h"
 #include "gl/raster/frame_buffers.h"
@@ -39,4 +41,10 @@ void __glInstallCoreGeometryProcs(RenderingContext* ctx) {
   ctx->scissorChanged = rebindAndApplyViewport;
   ctx->updateClipBox = __glUpdateClipBounds;
   ctx->colorApplyProc = __glApplyCurrentColor;
+  ctx->rasterPos2Proc = __glSetRasterPos2;
+  ctx->rasterPos3Proc = __glSetRasterPos3;
+  ctx->rasterPos4Proc = __glSetRasterPos4;
+  ctx->rectProc = __glRectAsQuad;
+  ctx->evalMesh1Proc = __glEvalCoord1Core;
+  ctx->evalMesh2Proc = __glEvalCoord2Core;
 }

@@ -160,7 +160,7 @@ void __glInitMatrixStacks(RenderingContext* ctx) {
   // The completion procedures call these; they start in their feature-off
   // forms until the lighting, texture-generation and fog pickers replace them.
   ctx->lightVertexProc = __glNoOp1;
-  ctx->texGenProc = __glNoOp1;
+  ctx->texGenProc = ctx->texGenPlainProc = __glNoOp1;
   ctx->fogVertexProc = nullptr;
 
   ctx->matrixMode = GL_MODELVIEW;

@@ -34,6 +34,7 @@ struct GeometrySlotsRegion {
   VertexProc primitiveVertexProc;
   VertexCompletionProc vertexCompletionProcs[4];   // by coordinate count
   VertexProc texGenProc;
+  VertexProc texGenPlainProc;   // texture generation without the wrappers, for the raster position
   LightVertexProc lightVertexProc;
   FogVertexProc fogVertexProc;
   FogColorProc fogVertexColorProc;
@@ -93,4 +94,10 @@ struct GeometrySlotsRegion {
 
   LightVertexProc lightVertexInnerProc;
   LightVertexProc lightVertexPlainProc;
+
+  // Raster position (2, 3 or 4 floats) and rectangles (x1, y1, x2, y2).
+  void (*rasterPos2Proc)(RenderingContext* ctx, const GLfloat* v);
+  void (*rasterPos3Proc)(RenderingContext* ctx, const GLfloat* v);
+  void (*rasterPos4Proc)(RenderingContext* ctx, const GLfloat* v);
+  void (*rectProc)(RenderingContext* ctx, GLfloat x1, GLfloat y1, GLfloat x2, GLfloat y2);
 };
