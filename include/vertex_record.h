@@ -68,6 +68,12 @@ using ClipPolygonProc = void (*)(RenderingContext* ctx, VertexRecord* first, int
 using ClippedPolygonProc = int32_t (*)(RenderingContext* ctx, VertexRecord** vertices, int32_t count);
 using LightVertexProc = void (*)(RenderingContext* ctx, int32_t face, VertexRecord* v);
 using FogVertexProc = float (*)(RenderingContext* ctx, VertexRecord* v);
+// Fogs `color` by the factor `fog` into `out` (four words, or the index first).
+using FogColorProc = void (*)(RenderingContext* ctx, float* out, const float* color, float fog);
+// Sets `made` to near + t × (far − near) in the clip coordinates and the
+// attributes the state reads; `made` may be `far` or `near` itself.
+using ClipInterpProc = void (*)(RenderingContext* ctx, VertexRecord* made, const VertexRecord* far,
+                                const VertexRecord* near, float t);
 // Array draw procedures: (first element, count, index list or none).
 using ArrayDrawProc = void (*)(RenderingContext* ctx, int32_t first, int32_t count, const uint32_t* indices);
 // Batch renderers: (first slot, centre vertex, vertex count, index list, range first, range end).

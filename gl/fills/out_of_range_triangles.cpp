@@ -9,10 +9,10 @@
 
 namespace {
 
-// Biased window coordinates before the half-pixel shift; shifted they lie in
-// [4096.5, 8191.5], inside the range.
+// Biased window coordinates before the half-pixel shift: buffer positions
+// -2048 to 2048; shifted they lie in [4096.5, 8192.5], inside the range.
 constexpr float kLowBound = 4096.0f;
-constexpr float kHighBound = 8191.0f;
+constexpr float kHighBound = 8192.0f;
 
 // A triangle cut by four half-planes has at most 7 corners and makes at most
 // 8 new ones.

@@ -57,7 +57,7 @@ struct FillTriangle {
 enum class FillSetUp { Draw, Empty, OutOfRange };
 
 // Snap, sort, area, direction and edges. Empty: the area is zero. OutOfRange:
-// a shifted window x or y lies outside [4096, 8192), where the snap and the
+// a shifted window x or y lies outside [4096, 8192.5], where the snap and the
 // fraction tricks hold; nothing else is set then.
 FillSetUp __glSetUpFillTriangle(FillTriangle* tri, const VertexRecord* a, const VertexRecord* b,
                                 const VertexRecord* c);

@@ -1,5 +1,6 @@
 // Clip codes of the per-vertex path beside the plain frustum procedure:
 // sides only for flat 2-component vertices, and the user-plane procedures.
+#include "clip_planes.h"
 #include "vertex_path.h"
 
 namespace {
@@ -31,8 +32,7 @@ uint32_t clipAgainstPlanes(RenderingContext* ctx, VertexRecord* v, VertexComplet
   const float* e = v->eyeCoords;
   for (uint32_t enabled = ctx->clipPlaneEnables, i = 0; enabled; enabled >>= 1, ++i) {
     if (!(enabled & 1)) continue;
-    const float* p = ctx->clipPlanes[i];
-    if (p[0] * e[0] + p[1] * e[1] + p[2] * e[2] + p[3] * e[3] < 0.0f) code |= kVertexUserClip0 << i;
+    if (!__glInsidePlane(__glUserPlaneDistance(ctx->clipPlanes[i], e))) code |= kVertexUserClip0 << i;
   }
   v->vertexFlags |= kVertexWindowDone;
   if (code == 0) projectInside(ctx, v);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include "dispatch.h"
 #include "empty_procs.h"
+#include "lighting.h"
 #include "wgl_process.h"
 
 namespace {
@@ -93,9 +94,7 @@ void __glChooseColorEntries(RenderingContext* ctx) {
   if (!ctx->visualConfig.visualFlags.rgba) {
     ctx->colorApplyProc = __glEmptyProc;
   } else if (ctx->enables & EnableColorMaterial) {
-    // Colour material arrives with lighting; meanwhile the scaled colour
-    // still follows the current colour while lighting is off.
-    ctx->colorApplyProc = lighting ? ContextProc(__glEmptyProc) : __glApplyCurrentColor;
+    __glChooseColorMaterialProcs(ctx);
   } else if (lighting) {
     ctx->colorApplyProc = __glEmptyProc;
   } else {

@@ -6,6 +6,7 @@
 #include "dispatch_stubs.h"
 #include "empty_procs.h"
 #include "feedback.h"
+#include "gl/raster/fog_triangle_wrapper.h"
 #include "gl/spanlets/fast_path_picker.h"
 #include "primitives.h"
 
@@ -23,7 +24,6 @@ void __glFogLineWrapper(RenderingContext*, VertexRecord*, VertexRecord*) __attri
 void __glFillTriangleBySpans(RenderingContext*, VertexRecord*, VertexRecord*, VertexRecord*) __attribute__((weak));
 void __glFillTriangleAntialiased(RenderingContext*, VertexRecord*, VertexRecord*, VertexRecord*)
     __attribute__((weak));
-void __glFogTriangleWrapper(RenderingContext*, VertexRecord*, VertexRecord*, VertexRecord*) __attribute__((weak));
 void __glRenderBitmapGeneric(RenderingContext*, const void*) __attribute__((weak));
 void __glBuildLineSpanLists(RenderingContext*) __attribute__((weak));
 void __glArrayLineStrip(RenderingContext*, int32_t, int32_t, const uint32_t*) __attribute__((weak));
@@ -156,7 +156,7 @@ void __glChooseTriangleProcs(RenderingContext* ctx) {
         orEmpty((ctx->enables & EnablePolygonSmooth) ? __glFillTriangleAntialiased : __glFillTriangleBySpans);
     if (flatFogPerVertex(ctx)) {
       ctx->savedTriangleFill = ctx->triangleFill;
-      ctx->triangleFill = orEmpty(__glFogTriangleWrapper);
+      ctx->triangleFill = __glFogTriangleWrapper;
     }
   }
   ctx->firstUseTriangleTarget = ctx->drawTriangleProc;

@@ -105,6 +105,15 @@ void __glClipAndRenderTriangle(RenderingContext* ctx, VertexRecord* a, VertexRec
                                uint32_t codes);
 void __glClipAndRenderPolygon(RenderingContext* ctx, VertexRecord* first, int32_t count);
 void __glClipPolygonVertices(RenderingContext* ctx, VertexRecord** vertices, int32_t count, uint32_t codes);
+// One plane, Sutherland–Hodgman: the user plane of that index in eye
+// coordinates, or the view-volume plane of that clip-code bit in clip
+// coordinates. New vertices come from scratchVertexNext on; returns the
+// count written to `out` (at most count + 1), or 0 when the polygon crosses
+// the plane a third time and is discarded.
+int32_t __glClipPolygonToPlane(RenderingContext* ctx, VertexRecord* const* in, int32_t count, VertexRecord** out,
+                               int32_t plane);
+int32_t __glClipPolygonToFrustumPlane(RenderingContext* ctx, VertexRecord* const* in, int32_t count,
+                                      VertexRecord** out, int32_t plane);
 // Draws the convex polygon p0 ... p(count - 1) as the fan (p0, p(i+1), p(i+2))
 // through `draw`; the edge flags of the interior edges are cleared for each
 // call and restored after it.

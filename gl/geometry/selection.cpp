@@ -9,7 +9,9 @@ void __glRecordSelectHit(RenderingContext* ctx, float windowZ) {
   // Vertices made by clipping can fall slightly outside the depth range.
   float z = windowZ < 0.0f ? 0.0f : windowZ;
   if (!(z <= ctx->depthMax)) z = ctx->depthMax;
-  const GLuint d = GLuint(z * ctx->uintMax / ctx->depthMax);
+  // In double the product is exact and the quotient rounds once: single
+  // precision would round z x uintMax to 24 bits first.
+  const GLuint d = GLuint(double(z) * double(ctx->uintMax) / double(ctx->depthMax));
   if (ctx->selectHitPending) {
     GLuint* depths = ctx->selectHitDepths;
     if (d < depths[0]) depths[0] = d;

@@ -127,9 +127,16 @@ void setUpSmoothColor(SpanletRecord& rec, SteppedBlocks& blocks, RenderingContex
   }
 }
 
-// Per-pixel fog: the eye distance under GL_NICEST, else the fog factor x 255.
-float fogPlaneValue(const RenderingContext* ctx, const VertexRecord* v) {
-  return ctx->hints[HintFog] == GL_NICEST ? v->eyeCoords[2] : v->fogValue * 255.0f;
+// Per-pixel fog. Under GL_NICEST the plane is the eye-space z, which the fog
+// stage takes as it stands to compute the factor; otherwise it is the fog
+// factor x 255, offset by one half so that the stage's integer part rounds it.
+void setUpFogPlane(SpanletRecord& rec, SteppedBlocks& blocks, const RenderingContext* ctx,
+                   const FillTriangle& tri, const PlaneTerms& terms) {
+  const bool eyeDistance = ctx->hints[HintFog] == GL_NICEST;
+  auto valueOf = [eyeDistance](const VertexRecord* v) { return eyeDistance ? v->eyeCoords[2] : v->fogValue * 255.0f; };
+  setUpFixed16Plane(rec.fogIter, terms, valueOf(tri.top), valueOf(tri.mid), valueOf(tri.bottom),
+                    eyeDistance ? 0.0 : 0.5);
+  blocks.add(rec.fogIter);
 }
 
 void setUpTexturePlanes(SpanletRecord& rec, SteppedBlocks& blocks, RenderingContext* ctx, const GenericState& s,
@@ -180,11 +187,7 @@ void setUpRecord(SpanletRecord& rec, SteppedBlocks& blocks, RenderingContext* ct
     }
     if (s.interpolate) setUpSmoothColor(rec, blocks, ctx, s, tri, terms, colorBias);
     if (s.texture) setUpTexturePlanes(rec, blocks, ctx, s, tri, terms);
-    if (s.fog) {
-      setUpFixed16Plane(rec.fogIter, terms, fogPlaneValue(ctx, tri.top), fogPlaneValue(ctx, tri.mid),
-                        fogPlaneValue(ctx, tri.bottom), 0.5);
-      blocks.add(rec.fogIter);
-    }
+    if (s.fog) setUpFogPlane(rec, blocks, ctx, tri, terms);
   }
   const bool rightToLeft = tri.pixelStep < 0;
   for (int i = 0; i < blocks.cursorCount; ++i) finishCursor(*blocks.cursors[i], rightToLeft);

@@ -7,14 +7,13 @@
 #include "gl/fills/rgba_triangle_fill.h"
 #include "gl/geometry/primitives.h"
 #include "gl/raster/clip_rect_triangles.h"
+#include "gl/raster/fog_triangle_wrapper.h"
 #include "gl/raster/spanlet_triangle_fill.h"
 #include "spanlet_picks.h"
 
-// The colour-index fills and the per-vertex fog wrapper; until they are
-// linked in, colour-index triangles take the generic fill and flat fogged
-// triangles keep their fill.
+// The colour-index fills; until they are linked in, colour-index triangles
+// take the generic fill.
 TriangleFillProc __glPickCiTriangleFill(const RenderingContext* ctx, uint32_t key) __attribute__((weak));
-void __glFogTriangleWrapper(RenderingContext*, VertexRecord*, VertexRecord*, VertexRecord*) __attribute__((weak));
 
 namespace {
 
@@ -241,7 +240,7 @@ void chooseFill(RenderingContext* ctx, uint32_t f, const FastPathChoice& ch) {
   }
   if (!fill) fill = __glFillTriangleGeneric;
   if (__glFastPathSwitches().nullTriangleFill) fill = __glNoOp2;
-  if ((f & RasterFogVertex) && !(f & RasterSmoothShade) && __glFogTriangleWrapper) {
+  if ((f & RasterFogVertex) && !(f & RasterSmoothShade)) {
     ctx->savedTriangleFill = fill;
     fill = __glFogTriangleWrapper;
   }

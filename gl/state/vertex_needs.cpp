@@ -8,10 +8,13 @@ uint32_t texGenNeeds(GLenum mode) {
   return 0;
 }
 
+// Positional lights and spots are lit from the vertex's eye position.
 bool someLightNeedsEyePosition(const RenderingContext* ctx) {
   if (!ctx->lights) return false;
-  for (int32_t i = 0; i < ctx->maxLights && i < 32; ++i)
-    if ((ctx->lightEnables & (1u << i)) && ctx->lights[i].eyePosition[3] != 0.0f) return true;
+  for (int32_t i = 0; i < ctx->maxLights && i < 32; ++i) {
+    const LightState& l = ctx->lights[i];
+    if ((ctx->lightEnables & (1u << i)) && (l.eyePosition[3] != 0.0f || l.spotCutoff != 180.0f)) return true;
+  }
   return false;
 }
 }  // namespace

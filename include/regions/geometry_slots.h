@@ -37,6 +37,7 @@ struct GeometrySlotsRegion {
   VertexProc texGenPlainProc;   // texture generation without the wrappers, for the raster position
   LightVertexProc lightVertexProc;
   FogVertexProc fogVertexProc;
+  FogColorProc fogVertexColorProc;
 
   // Matrix procedures.
   void (*normalizeVector)(float* dst, const float* src);
@@ -63,6 +64,8 @@ struct GeometrySlotsRegion {
   TriangleProc firstUseTriangleTarget;
   ClipTriangleProc clipTriangleProc;
   ClipPolygonProc clipPolygonProc;
+  ClipInterpProc clipInterpProc;        // new vertices of the polygon clipper
+  ClipInterpProc lineClipInterpProc;    // new line ends
   TriangleProc renderTriangleAsPoints;
   TriangleProc renderTriangleAsLines;
   uint8_t faceMap[4];      // face of negative area, face of positive area, front and back polygon modes

@@ -38,10 +38,22 @@ struct MaterialDerivedState {
   float specularMinusAmbientIndex;
 };
 
+struct MaterialState;
+using MaterialApplyProc = void (*)(RenderingContext* ctx, MaterialState* material, MaterialDerivedState* derived);
+
+// The colour-material face when it is a single face; both 0 for front and back.
+struct LightingCache {
+  MaterialState* material;
+  MaterialDerivedState* derived;
+};
+
 struct LightingDerivedRegion {
   LightDerivedState* lightDerived;   // maxLights records
   MaterialDerivedState frontMaterialDerived;
   MaterialDerivedState backMaterialDerived;
   SpecularTableCache* specularTableCache;
   VertexRecord* provokingVertex;
+  LightDerivedState* enabledLights;  // in increasing light number, through nextEnabled
+  LightingCache lightingCache;
+  MaterialApplyProc materialApplyProc;
 };

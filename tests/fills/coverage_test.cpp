@@ -1,5 +1,6 @@
 // Which pixels a triangle covers: the fill rule, both windings, shared edges
 // and spans around the 32-pixel chunk size, on memory DCs and windows.
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <utility>
@@ -101,25 +102,23 @@ TEST_P(AddedCoverageTest, TheTwoTrianglesOfASquareCoverEachPixelOnce) {
     }
 }
 
-// A triangle with a vertical edge and its apex 2n columns away covers n
-// pixels on each of its two rows; mirrored, its spans run the other way.
+// A triangle with a vertical edge and its apex h columns across, the slanted
+// edges moving one column per row: rows r and 2h - r hold spans of r pixels,
+// every length from 1 to h (past one 32-pixel chunk); mirrored, the spans run
+// right to left. The slanted edges cross every row centre on a column
+// boundary, half a pixel from the nearest pixel centres, so the 1/16 snap,
+// which moves these vertices by almost a sixteenth of a row on drawables
+// stored top-down and not at all on the others, changes no span.
 TEST_P(CoverageTest, SpansAroundTheChunkSizeCoverExactlyTheirPixels) {
-  ASSERT_TRUE(open(128, 8));
-  // On a top-down drawable window y is taken from the height less one unit
-  // of the biased grid, and the 1/16 snap then moves a vertex by up to a
-  // sixteenth of a row: with edges of 2n columns per row that is several
-  // pixels, so the exact sets hold for bottom-up drawables only.
-  if (drawableTopDown()) GTEST_SKIP() << "exact only on bottom-up drawables";
-  for (int n : {1, 31, 32, 33}) {
-    for (bool mirrored : {false, true}) {
-      SCOPED_TRACE(testing::Message() << n << " pixels" << (mirrored ? ", mirrored" : ""));
-      const float x0 = 40, y0 = 2;
-      const float edge = mirrored ? x0 + n : x0, apex = mirrored ? x0 - n : x0 + 2.0f * n;
-      std::set<std::pair<int, int>> expected;
-      for (int j = 2; j < 4; ++j)
-        for (int i = 40; i < 40 + n; ++i) expected.insert({i, j});
-      EXPECT_EQ(coverageOf(at(edge, y0), at(apex, y0 + 1), at(edge, y0 + 2)), expected);
-    }
+  constexpr int h = 34, x0 = 40;
+  ASSERT_TRUE(open(128, 2 * h + 2));
+  for (bool mirrored : {false, true}) {
+    SCOPED_TRACE(mirrored ? "right to left" : "left to right");
+    const float edge = mirrored ? x0 + h : x0, apex = mirrored ? x0 : x0 + h, y0 = 0.5f;
+    std::set<std::pair<int, int>> expected;
+    for (int r = 0; r <= 2 * h; ++r)
+      for (int i = 0; i < std::min(r, 2 * h - r); ++i) expected.insert({mirrored ? x0 + h - 1 - i : x0 + i, r});
+    EXPECT_EQ(coverageOf(at(edge, y0), at(apex, y0 + h), at(edge, y0 + 2 * h)), expected);
   }
 }
 
@@ -148,6 +147,47 @@ TEST_P(AddedCoverageTest, AFanOfSixtyFourTrianglesTouchesNoPixelTwiceAndLeavesNo
       }
     }
 }
+
+// The largest viewport is 2048 pixels wide and high: its far edges lie at
+// buffer position 2048, and the last column and row are covered like every
+// other, in both windings (spans from either end).
+namespace {
+struct LargestDrawable {
+  const char* name;
+  int bits, width, height;
+  bool topDown;
+};
+const LargestDrawable kLargestDrawables[] = {
+    {"Xrgb2048Wide", 32, 2048, 4, false},
+    {"Rgb565_2048Wide", 16, 2048, 4, false},
+    {"Xrgb2048High", 32, 4, 2048, false},
+    {"TopDownXrgb2048High", 32, 4, 2048, true},
+};
+void PrintTo(const LargestDrawable& d, std::ostream* os) { *os << d.name; }
+class LargestDrawableTest : public PictureTest, public testing::WithParamInterface<LargestDrawable> {};
+}  // namespace
+
+TEST_P(LargestDrawableTest, AQuadOverTheViewportCoversEveryPixel) {
+  const LargestDrawable& d = GetParam();
+  ASSERT_TRUE(onMemoryDc(d.bits, d.width, d.height, d.topDown));
+  const float w = float(d.width), h = float(d.height);
+  for (bool clockwise : {false, true}) {
+    SCOPED_TRACE(clockwise ? "clockwise" : "counter-clockwise");
+    fill(0);
+    if (clockwise)
+      triangles(GL_QUADS, {at(0, 0), at(0, h), at(w, h), at(w, 0)});
+    else
+      triangles(GL_QUADS, {at(0, 0), at(w, 0), at(w, h), at(0, h)});
+    EXPECT_EQ(countChanged(0), d.width * d.height);
+    for (int y = 0; y < d.height; ++y) ASSERT_NE(pixel(d.width - 1, y), 0u) << "last column, row " << y;
+    for (int x = 0; x < d.width; ++x) ASSERT_NE(pixel(x, d.height - 1), 0u) << "last row, column " << x;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Drawables, LargestDrawableTest, testing::ValuesIn(kLargestDrawables),
+                         [](const testing::TestParamInfo<LargestDrawable>& info) {
+                           return std::string(info.param.name);
+                         });
 
 namespace {
 std::string targetName(const testing::TestParamInfo<Target>& info) { return info.param.name; }

@@ -1,10 +1,11 @@
 // Window coordinates beyond the range of the fill tricks (buffer positions
-// outside -2048 to 2047): the triangle is cut to the range and drawn with the
-// same rule; positions that are not finite draw nothing.
+// outside -2048.5 to 2048): the triangle is cut to the range and drawn with
+// the same rule; positions that are not finite draw nothing.
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include "fill_harness.h"
+#include "gl/fills/triangle_setup.h"
 
 namespace {
 
@@ -48,6 +49,52 @@ void expectCallsInRange(const FillHarness& h) {
     EXPECT_LE(c.spanY, 2047);
     EXPECT_GE(std::min(first, last), -2048 - 31);
     EXPECT_LE(std::max(first, last), 2047 + 31);
+  }
+}
+
+// The set-up takes every buffer position from -2048.5 up to 2048, the far
+// edge of a 2048-pixel drawable, in x and in y; a sixteenth beyond either end
+// is left to the cut.
+TEST(FillRangeGuard, TheSetUpTakesBufferPositionsFromMinus2048AndAHalfTo2048) {
+  struct Reach {
+    float position;
+    FillSetUp expected;
+  };
+  const Reach reaches[] = {{2048.0f, FillSetUp::Draw},
+                           {2048.0625f, FillSetUp::OutOfRange},
+                           {-2048.5f, FillSetUp::Draw},
+                           {-2048.5625f, FillSetUp::OutOfRange}};
+  for (const Reach& r : reaches)
+    for (int axis = 0; axis < 2; ++axis) {
+      SCOPED_TRACE(testing::Message() << r.position << (axis ? " in y" : " in x"));
+      TestVertex a = fillVertex(0, 0), b = fillVertex(10, 3), c = fillVertex(4, 12);
+      b.winCoords[axis] = r.position + 6144.0f;
+      FillTriangle tri;
+      EXPECT_EQ(__glSetUpFillTriangle(&tri, &a, &b, &c), r.expected);
+    }
+}
+
+// Past 8192 a shifted coordinate has one fraction bit less; it still snaps
+// to the 1/16 grid and finds its column and row.
+TEST(FillRangeGuard, TheLastHalfPixelSnapsAndFindsItsColumnAndRow) {
+  struct Corner {
+    float position;   // buffer position of the bottom corner in x and y
+    float snapped;    // its shifted, snapped, biased x
+    int32_t row;
+  };
+  const Corner corners[] = {{2047.46875f, 8191.9375f, 2047},
+                            {2047.5f, 8192.0f, 2048},
+                            {2047.96875f, 8192.4375f, 2048},
+                            {2048.0f, 8192.5f, 2048}};
+  for (const Corner& k : corners) {
+    SCOPED_TRACE(k.position);
+    TestVertex top = fillVertex(k.position, 2000), bottom = fillVertex(k.position, k.position),
+               side = fillVertex(2000, 2020);
+    FillTriangle tri;
+    ASSERT_EQ(__glSetUpFillTriangle(&tri, &top, &bottom, &side), FillSetUp::Draw);
+    EXPECT_EQ(tri.topX, k.snapped);
+    EXPECT_EQ(tri.endY, k.row);
+    EXPECT_EQ(tri.longEdge.x, k.row - (tri.pixelStep < 0 ? 1 : 0));
   }
 }
 

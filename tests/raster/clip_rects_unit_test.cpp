@@ -1,6 +1,7 @@
 // Triangles cut to the front buffer's clip rectangles: every pixel drawn
 // once across rectangle borders, attributes carried to the cut corners, the
 // edges a polygon mode draws, the shortcut and an empty clip list.
+#include <cstring>
 #include <set>
 #include <utility>
 #include "path_harness.h"
@@ -100,4 +101,56 @@ TEST(ClipRects, TheClipBoxAsTheOneRectangleWithoutAScissorStageDrawsTheCallersVe
   h.ctx->drawTriangleProc(h.ctx, &a, &b, &c);
   EXPECT_NE(passedFirst, nullptr);
   EXPECT_NE(passedFirst, &a) << "cut to the rectangle: a copy";
+}
+
+// Vertices made by the polygon clipper reach the clip rectangles with their
+// own colours: a triangle far outside the view volume, cut to it and split
+// by two rectangles, still adds its colour to every pixel exactly once.
+namespace {
+std::vector<uint32_t> drawViewVolumeCutWithRects(const std::vector<SwapHintRect>& rects) {
+  PathHarness h(10, 16, false);
+  h.ctx->blendSrc = h.ctx->blendDst = GL_ONE;
+  EXPECT_TRUE(h.choose(kSmoothFront));
+  h.setClipRects(rects);
+  RenderingContext* ctx = h.ctx;
+  ctx->shadeModel = GL_SMOOTH;
+  __glChooseClipInterpTable(ctx);
+  ctx->renderClippedPolygon = [](RenderingContext*, VertexRecord**, int32_t) { return int32_t(0); };
+  const float transform[6] = {8, 6152, 8, 6152, 0.5f, 0.5f};
+  std::memcpy(ctx->viewportTransform, transform, sizeof transform);
+  VertexRecord scratch[24]{};
+  for (VertexRecord& s : scratch) s.colorPtr = s.frontColor;
+  ctx->scratchVertices = scratch;
+
+  const float corners[3][2] = {{-3, -3}, {6, -3}, {-3, 6}};
+  VertexRecord v[3];
+  uint32_t codes = 0;
+  for (int i = 0; i < 3; ++i) {
+    v[i] = vertexAt(0, 0, 0.5f, 0.25f, 0.25f, 0.25f);
+    v[i].clipCoords[0] = corners[i][0];
+    v[i].clipCoords[1] = corners[i][1];
+    v[i].clipCoords[3] = 1.0f;
+    if (corners[i][0] < -1) v[i].vertexFlags |= kVertexClipLeft;
+    if (corners[i][0] > 1) v[i].vertexFlags |= kVertexClipRight;
+    if (corners[i][1] < -1) v[i].vertexFlags |= kVertexClipBottom;
+    if (corners[i][1] > 1) v[i].vertexFlags |= kVertexClipTop;
+    codes |= v[i].vertexFlags;
+  }
+  ctx->provokingVertex = &v[2];
+  VertexRecord* triangle[3] = {&v[0], &v[1], &v[2]};
+  __glClipPolygonVertices(ctx, triangle, 3, codes);
+  ctx->scratchVertices = ctx->scratchVertexNext = nullptr;
+  std::vector<uint32_t> image;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) image.push_back(h.colorAt(x, y));
+  return image;
+}
+}  // namespace
+
+TEST(ClipRects, VerticesMadeByTheViewVolumeCutAreDrawnOnceAcrossRectangles) {
+  const std::vector<uint32_t> whole = drawViewVolumeCutWithRects({{0, 0, 16, 16}});
+  ASSERT_NE(whole[0], 0u);
+  for (uint32_t p : whole) ASSERT_EQ(p, whole[0]);
+  EXPECT_EQ(drawViewVolumeCutWithRects({{0, 0, 8, 16}, {8, 0, 16, 16}}), whole);
+  EXPECT_EQ(drawViewVolumeCutWithRects({{0, 0, 16, 5}, {0, 5, 3, 11}, {3, 5, 16, 11}, {0, 11, 16, 16}}), whole);
 }

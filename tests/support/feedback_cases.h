@@ -88,6 +88,57 @@ inline V2 circleVertex(int i, int n) {
   return {0.8f * std::cos(a), 0.8f * std::sin(a)};
 }
 
+// A vertex as GL_3D_COLOR reports it.
+struct ColoredVertex {
+  float x, y, z, r, g, b, a;
+};
+inline void putColoredPolygon(std::vector<float>& out, ColoredVertex a, ColoredVertex b, ColoredVertex c) {
+  out.insert(out.end(), {1795.0f, 3.0f});
+  for (const ColoredVertex& v : {a, b, c}) out.insert(out.end(), {v.x, v.y, v.z, v.r, v.g, v.b, v.a});
+}
+
+// (0, 0) red, (2, 0) green, (0, 1) blue: green lies beyond the right plane.
+inline void drawRightClippedTriangle() {
+  glBegin(GL_TRIANGLES);
+  glColor3f(1, 0, 0), glVertex2f(0, 0);
+  glColor3f(0, 1, 0), glVertex2f(2, 0);
+  glColor3f(0, 0, 1), glVertex2f(0, 1);
+  glEnd();
+}
+
+// The third vertex lies in front of the near plane.
+inline void drawNearClippedTriangle() {
+  glBegin(GL_TRIANGLES);
+  glVertex3f(-0.5f, -0.5f, 0.0f);
+  glVertex3f(0.5f, -0.5f, 0.0f);
+  glVertex3f(0.0f, 0.5f, -2.0f);
+  glEnd();
+}
+
+// Its left half lies beyond the left plane.
+constexpr V2 kLeftCutQuad[4] = {{-1.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-1.5f, 0.5f}};
+
+// GL_CLIP_PLANE0 (−1, 0, 0, 0) keeps x <= 0: the line from red to blue is cut at x = 0.
+inline void drawLineCutByUserPlane() {
+  const GLdouble plane[4] = {-1, 0, 0, 0};
+  glClipPlane(GL_CLIP_PLANE0, plane);
+  glEnable(GL_CLIP_PLANE0);
+  glBegin(GL_LINES);
+  glColor3f(1, 0, 0), glVertex2f(-0.5f, 0.0f);
+  glColor3f(0, 0, 1), glVertex2f(0.5f, 0.0f);
+  glEnd();
+  glDisable(GL_CLIP_PLANE0);
+}
+
+// Red, green beyond the right plane, blue: out and back in.
+inline void drawStripThroughTheRightPlane() {
+  glBegin(GL_LINE_STRIP);
+  glColor3f(1, 0, 0), glVertex2f(-0.5f, 0.0f);
+  glColor3f(0, 1, 0), glVertex2f(1.5f, 0.0f);
+  glColor3f(0, 0, 1), glVertex2f(0.5f, 0.5f);
+  glEnd();
+}
+
 inline const std::vector<FeedbackCase>& cases() {
   static const std::vector<FeedbackCase> all = {
       {"Point3D", {}, GL_3D, 64,
@@ -268,6 +319,98 @@ inline const std::vector<FeedbackCase>& cases() {
          glEnd();
        },
        nothing},
+      // Clipping: cut vertices are made on the plane, colours interpolated,
+      // and the polygon drawn as a fan around its first vertex.
+      {"ClippedSmoothTriangleBecomesTwo", {}, GL_3D_COLOR, 64, drawRightClippedTriangle,
+       [] {
+         std::vector<float> out;
+         putColoredPolygon(out, {100, 75, 0.5f, 0, 0.5f, 0.5f, 1}, {50, 100, 0.5f, 0, 0, 1, 1},
+                           {50, 50, 0.5f, 1, 0, 0, 1});
+         putColoredPolygon(out, {100, 75, 0.5f, 0, 0.5f, 0.5f, 1}, {50, 50, 0.5f, 1, 0, 0, 1},
+                           {100, 50, 0.5f, 0.5f, 0.5f, 0, 1});
+         return out;
+       }},
+      {"ClippedFlatTriangleShowsTheProvokingColour", {GL_FLAT}, GL_3D_COLOR, 64, drawRightClippedTriangle,
+       [] {
+         std::vector<float> out;
+         const ColoredVertex n1{100, 75, 0.5f, 0, 0, 1, 1}, v2{50, 100, 0.5f, 0, 0, 1, 1},
+             v0{50, 50, 0.5f, 0, 0, 1, 1}, n2{100, 50, 0.5f, 0, 0, 1, 1};
+         putColoredPolygon(out, n1, v2, v0);
+         putColoredPolygon(out, n1, v0, n2);
+         return out;
+       }},
+      {"ClippedTriangleReportsInterpolatedTextureCoordinates", {}, GL_3D_COLOR_TEXTURE, 128,
+       [] {
+         glBegin(GL_TRIANGLES);
+         glTexCoord2f(0, 0), glVertex2f(0, 0);
+         glTexCoord2f(1, 0), glVertex2f(2, 0);
+         glTexCoord2f(0, 1), glVertex2f(0, 1);
+         glEnd();
+       },
+       [] {
+         const std::vector<float> n1 = {100, 75, 0.5f, 1, 1, 1, 1, 0.5f, 0.5f, 0, 1},
+                                  v2 = {50, 100, 0.5f, 1, 1, 1, 1, 0, 1, 0, 1},
+                                  v0 = {50, 50, 0.5f, 1, 1, 1, 1, 0, 0, 0, 1},
+                                  n2 = {100, 50, 0.5f, 1, 1, 1, 1, 0.5f, 0, 0, 1};
+         std::vector<float> out;
+         for (const std::vector<const std::vector<float>*>& triangle :
+              {std::vector{&n1, &v2, &v0}, std::vector{&n1, &v0, &n2}}) {
+           out.insert(out.end(), {1795.0f, 3.0f});
+           for (const std::vector<float>* v : triangle) out.insert(out.end(), v->begin(), v->end());
+         }
+         return out;
+       }},
+      {"NearPlaneCutOutlinesTheQuadrilateral", {GL_SMOOTH, false, GL_BACK, GL_CCW, GL_LINE}, GL_3D, 64,
+       drawNearClippedTriangle,
+       [] {
+         return std::vector<float>{1799, 62.5f, 50, 0,   37.5f, 50, 0,    1794, 37.5f, 50,    0,    25, 25, 0.5f,
+                                   1794, 25,    25, 0.5f, 75,   25, 0.5f, 1794, 75,    25, 0.5f, 62.5f, 50, 0};
+       }},
+      {"ClippedQuadOutlineRunsAlongThePlane", {GL_SMOOTH, false, GL_BACK, GL_CCW, GL_LINE}, GL_2D, 64,
+       [] {
+         glBegin(GL_QUADS);
+         for (V2 v : kLeftCutQuad) vertex(v);
+         glEnd();
+       },
+       [] {
+         return std::vector<float>{1799, 0, 25, 75, 25, 1794, 75, 25, 75, 75, 1794, 75, 75, 0, 75, 1794, 0, 75, 0, 25};
+       }},
+      {"ClippedFlatPolygonShowsItsFirstColour", {GL_FLAT}, GL_3D_COLOR, 64,
+       [] {
+         glBegin(GL_POLYGON);
+         glColor3f(1, 0, 0), vertex(kLeftCutQuad[0]);
+         glColor3f(0, 1, 0), vertex(kLeftCutQuad[1]);
+         glColor3f(0, 0, 1), vertex(kLeftCutQuad[2]);
+         glColor3f(1, 1, 1), vertex(kLeftCutQuad[3]);
+         glEnd();
+       },
+       [] {
+         std::vector<float> out;
+         const ColoredVertex n1{0, 25, 0.5f, 1, 0, 0, 1}, q1{75, 25, 0.5f, 1, 0, 0, 1}, q2{75, 75, 0.5f, 1, 0, 0, 1},
+             n2{0, 75, 0.5f, 1, 0, 0, 1};
+         putColoredPolygon(out, n1, q1, q2);
+         putColoredPolygon(out, n1, q2, n2);
+         return out;
+       }},
+      {"UserPlaneCutsASmoothLine", {}, GL_3D_COLOR, 64, drawLineCutByUserPlane,
+       [] { return std::vector<float>{1799, 25, 50, 0.5f, 1, 0, 0, 1, 50, 50, 0.5f, 0.5f, 0, 0.5f, 1}; }},
+      {"UserPlaneCutsAFlatLineWhichKeepsItsSecondColour", {GL_FLAT}, GL_3D_COLOR, 64, drawLineCutByUserPlane,
+       [] { return std::vector<float>{1799, 25, 50, 0.5f, 0, 0, 1, 1, 50, 50, 0.5f, 0, 0, 1, 1}; }},
+      {"StripLeavesAndReentersTheVolume", {}, GL_2D, 64, drawStripThroughTheRightPlane,
+       [] { return std::vector<float>{1799, 25, 50, 100, 50, 1794, 100, 62.5f, 75, 75}; }},
+      {"FlatStripCutsKeepEachSegmentsSecondColour", {GL_FLAT}, GL_3D_COLOR, 64, drawStripThroughTheRightPlane,
+       [] {
+         return std::vector<float>{1799, 25,  50,    0.5f, 0,  1, 0, 1, 100, 50, 0.5f, 0, 1, 0, 1,
+                                   1794, 100, 62.5f, 0.5f, 0,  0, 1, 1, 75,  75, 0.5f, 0, 0, 1, 1};
+       }},
+      {"LineCutByTwoPlanesInTurn", {}, GL_2D, 64,
+       [] {
+         glBegin(GL_LINES);
+         glVertex2f(-2.0f, -1.5f);
+         glVertex2f(2.0f, 2.5f);
+         glEnd();
+       },
+       [] { return std::vector<float>{1799, 0, 25, 75, 100}; }},
       {"PassThrough", {}, GL_2D, 64, [] { glPassThrough(5.0f); },
        [] { return std::vector<float>{1792.0f, 5.0f}; }},
       {"OverflowKeepsThePartialRecord", {}, GL_3D, 5, drawTriangle,

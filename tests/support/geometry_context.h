@@ -12,6 +12,7 @@
 #include "context_stand_in.h"
 #include "dispatch.h"
 #include "empty_procs.h"
+#include "gl/geometry/clip_interpolation.h"
 #include "gl/geometry/core_geometry_procs.h"
 #include "gl/geometry/current_color.h"
 #include "gl/geometry/feedback.h"
@@ -52,6 +53,7 @@ inline void standInValidate(RenderingContext* ctx) {
   ctx->vertexNeeds[3] =
       ctx->shadeModel == GL_SMOOTH ? (ctx->vertexNeeds[1] | ctx->vertexNeeds[2]) & ~uint32_t(kVertexTexGenDone) : 0;
   __glChooseColorEntries(ctx);
+  __glChooseClipInterpTable(ctx);
   __glChooseClipProcs(ctx);
   __glChooseBitmapProc(ctx);
   __glChooseVertexProcs(ctx);

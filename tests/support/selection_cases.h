@@ -21,8 +21,9 @@ struct SelectionCase {
   GLenum expectedError = GL_NO_ERROR;
 };
 
-// Hit depth of window z = clip z × 0.5 + 0.5.
-inline GLuint depthOf(float clipZ) { return GLuint((clipZ * 0.5f + 0.5f) * 4294964992.0f); }
+// Hit depth of window z = clip z × 0.5 + 0.5: the integer part of window z ×
+// 4294964992, exact in double for these operands.
+inline GLuint depthOf(float clipZ) { return GLuint(double(clipZ * 0.5f + 0.5f) * 4294964992.0); }
 
 inline void triangleAt(float z, bool clockwise) {
   glBegin(GL_TRIANGLES);
@@ -47,6 +48,26 @@ inline const std::vector<SelectionCase>& cases() {
          triangleAt(0.0f, false);
        },
        {1, 2147482496u, 2147482496u, 7}, 1},
+      // Every bit of the depth counts: single precision would record window
+      // z 0.75 as 3221223680.
+      {"NamedPointAtWindowZThreeQuarters", {}, 16,
+       [] {
+         glPushName(8);
+         pointAt(0.5f);
+       },
+       {1, 3221223744u, 3221223744u, 8}, 1},
+      {"NamedPointAtWindowZOneQuarter", {}, 16,
+       [] {
+         glPushName(8);
+         pointAt(-0.5f);
+       },
+       {1, 1073741248u, 1073741248u, 8}, 1},
+      {"NamedPointAtWindowZOne", {}, 16,
+       [] {
+         glPushName(8);
+         pointAt(1.0f);
+       },
+       {1, 4294964992u, 4294964992u, 8}, 1},
       {"PointsWithoutANameChangeShareOneHit", {}, 16,
        [] {
          pointAt(-0.5f);
@@ -71,6 +92,24 @@ inline const std::vector<SelectionCase>& cases() {
          glEnd();
        },
        {0, depthOf(-0.5f), depthOf(0.5f)}, 1},
+      {"LineCutByTheNearPlaneHitsAtTheCut", {}, 16,
+       [] {
+         glBegin(GL_LINES);
+         glVertex3f(0.0f, 0.0f, -3.0f);
+         glVertex3f(0.0f, 0.0f, 1.0f);
+         glEnd();
+       },
+       {0, 0, depthOf(1.0f)}, 1},
+      {"LineOutsideTwoPlanesMissesTheVolume", {}, 16,
+       [] {
+         glBegin(GL_LINES);
+         glVertex2f(-3.0f, 0.0f);
+         glVertex2f(0.0f, 3.0f);
+         glEnd();
+       },
+       {}, 0},
+      {"NearPlaneCutOutlineHitsFromTheCutToTheFarCorner", {GL_SMOOTH, false, GL_BACK, GL_CCW, GL_LINE}, 16,
+       feedback_cases::drawNearClippedTriangle, {0, 0, depthOf(0.0f)}, 1},
       {"TwoWordBufferOverflows", {}, 2, [] { pointAt(0.0f); }, {0, depthOf(0.0f)}, -1},
       {"CullBackSkipsClockwise", {GL_SMOOTH, true, GL_BACK}, 16, [] { triangleAt(0.0f, true); }, {}, 0},
       {"CullBackKeepsCounterClockwise", {GL_SMOOTH, true, GL_BACK}, 16, [] { triangleAt(0.0f, false); },

@@ -6,6 +6,8 @@
 #include <vector>
 #include "context_stand_in.h"
 #include "dispatch.h"
+#include "gl/geometry/matrix.h"
+#include "gl/geometry/specular_tables.h"
 #include "gl/state/validation.h"
 
 struct VisualOptions {
@@ -40,6 +42,7 @@ class StateContext {
   ContextStandIn standIn_;
   RenderingContext* ctx_;
   LightState lights_[8]{};
+  LightDerivedState lightDerived_[8]{};
   MatrixStackEntry modelview_[32]{}, projection_[2]{}, texture_[10]{};
   AttribRecord* attribStack_[16]{};
   ClientAttribRecord* clientAttribStack_[16]{};
@@ -243,6 +246,14 @@ inline StateContext::StateContext(const VisualOptions& options) : ctx_(standIn_.
   setVisual(&ctx_->visualConfig, options);
   setConstants(ctx_, options);
   ctx_->lights = lights_;
+  ctx_->lightDerived = lightDerived_;
+  for (int i = 0; i < 8; ++i) lightDerived_[i].light = &lights_[i];
+  ctx_->imports.allocMemory = [](RenderingContext*, size_t n) { return std::calloc(1, n); };
+  ctx_->imports.allocZeroed = [](RenderingContext*, size_t n, size_t s) { return std::calloc(n, s); };
+  ctx_->imports.freeMemory = [](RenderingContext*, void* p) { std::free(p); };
+  for (MaterialDerivedState* d : {&ctx_->frontMaterialDerived, &ctx_->backMaterialDerived}) d->shininessCached = -1.0f;
+  ctx_->normalizeVector = __glNormalizeVector;
+  __glInitSpecularCache(ctx_);
   ctx_->modelviewStack = ctx_->modelviewTop = modelview_;
   ctx_->projectionStack = ctx_->projectionTop = projection_;
   ctx_->textureMatrixStack = ctx_->textureMatrixTop = texture_;
@@ -265,6 +276,10 @@ inline StateContext::StateContext(const VisualOptions& options) : ctx_(standIn_.
 }
 
 inline StateContext::~StateContext() {
+  for (LightDerivedState& d : lightDerived_) __glReleaseSpecularTable(ctx_, d.spotTable);
+  __glReleaseSpecularTable(ctx_, ctx_->frontMaterialDerived.specularTableRef);
+  __glReleaseSpecularTable(ctx_, ctx_->backMaterialDerived.specularTableRef);
+  __glFreeSpecularCache(ctx_);
   if (tracing_ == this) {
     __glValidationTraceHook = nullptr;
     tracing_ = nullptr;

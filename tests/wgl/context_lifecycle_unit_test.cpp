@@ -95,7 +95,9 @@ TEST_F(ContextLifecycle, TheGlInitialState) {
   EXPECT_EQ(ctx->lightModelAmbient[0], 0.2f * 255.0f);
   EXPECT_EQ(ctx->currentScaledColor[2], 255.0f);
   EXPECT_EQ(ctx->rasterPos.frontColor[0], 255.0f);
-  EXPECT_EQ(ctx->frontMaterialDerived.shininessCached, -1.0f);
+  // The first validation built the specular table of the default shininess.
+  EXPECT_EQ(ctx->frontMaterialDerived.shininessCached, 0.0f);
+  EXPECT_NE(ctx->frontMaterialDerived.specularTableRef, nullptr);
   EXPECT_EQ(ctx->frontMaterial.colorIndexes[2], 1.0f);
   EXPECT_EQ(ctx->vertexWritePointer, &ctx->vertexBuffer[0]);
   EXPECT_EQ(ctx->vertexBuffer[9].colorPtr, ctx->vertexBuffer[9].frontColor);
