@@ -1,4 +1,4 @@
-// The pixel, texture and display-list services as context creation, list
+// The texture and display-list services as context creation, list
 // sharing and destruction need them before those parts are in the driver:
 // the name spaces are reference-counted records that hold no names yet.
 #include "context_hooks.h"
@@ -31,9 +31,6 @@ T* takeCounted(T* record) {
   return record;
 }
 }  // namespace
-
-WEAK void __glSetUpPixelState(RenderingContext*) {}
-WEAK void __glReleasePixelState(RenderingContext*) {}
 
 WEAK void __glSetUpTextureState(RenderingContext* ctx) {
   if (BoardProcs->initTextureManager) BoardProcs->initTextureManager(ctx);

@@ -31,7 +31,6 @@ WEAK void __glChooseFogProcs(RenderingContext* ctx) {
   const bool perVertex = (ctx->enables & EnableFog) && ctx->hints[HintFog] != GL_NICEST;
   ctx->fogVertexProc = perVertex ? unfoggedVertex : nullptr;
 }
-WEAK void __glChoosePixelProcs(RenderingContext*) {}
 
 WEAK void __glRetransformLights(RenderingContext*) {}
 WEAK void __glChooseArrayProcs(RenderingContext*) {}
