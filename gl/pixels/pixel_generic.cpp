@@ -20,6 +20,7 @@ void bracketed(RenderingContext* ctx, uint32_t mask, Rows rows) {
 
 void __glDrawPixelsGeneric(RenderingContext* ctx, GLsizei width, GLsizei height, GLenum format, GLenum type,
                            const GLvoid* pixels, int plainImage) {
+  if (!pixels) return;   // no client image to read
   PixelOpRecord op{};
   __glInitDrawPixelsOp(ctx, &op, width, height, format, type, pixels);
   __glLoadUnpackStore(ctx, &op, plainImage);
@@ -30,6 +31,7 @@ void __glDrawPixelsGeneric(RenderingContext* ctx, GLsizei width, GLsizei height,
 
 void __glReadPixelsGeneric(RenderingContext* ctx, GLint x, GLint y, GLsizei width, GLsizei height, GLenum format,
                            GLenum type, GLvoid* pixels) {
+  if (!pixels) return;   // nowhere to write
   PixelOpRecord op{};
   __glInitReadPixelsOp(ctx, &op, x, y, width, height, format, type, pixels);
   if (!__glClipReadRect(ctx, &op)) return;

@@ -100,3 +100,8 @@ void __glAllocPixelMap(RenderingContext* ctx, GLenum map) {
   m.mapSize = m.mapTable ? 1 : 0;
   if (m.mapTable) *static_cast<GLint*>(m.mapTable) = 0;
 }
+
+// Queries run at once while a list is compiled.
+extern "C" void __glCompileGetPixelMapfv(GLenum map, GLfloat* values) __attribute__((alias("glGetPixelMapfv")));
+extern "C" void __glCompileGetPixelMapuiv(GLenum map, GLuint* values) __attribute__((alias("glGetPixelMapuiv")));
+extern "C" void __glCompileGetPixelMapusv(GLenum map, GLushort* values) __attribute__((alias("glGetPixelMapusv")));

@@ -318,6 +318,9 @@ TEST_P(PixelCommands, PixelCommandsRunInRenderModeWithoutErrors) {
   glReadPixels(-10, 0, 84, 1, GL_RGBA, GL_UNSIGNED_BYTE, image.data());
   glReadPixels(0, 0, 0x7FFFFFFF, 1, GL_RGBA, GL_UNSIGNED_BYTE, image.data());
   EXPECT_EQ(error(), kNoError);
+  glDrawPixels(4, 4, GL_RGBA, GL_FLOAT, nullptr);   // no image: nothing read
+  glReadPixels(0, 0, 4, 4, GL_RGBA, GL_FLOAT, nullptr);
+  EXPECT_EQ(error(), kNoError);
   glRasterPos2f(-5.0f, 0.0f);   // outside the view volume: nothing drawn, no error
   glDrawPixels(64, 64, GL_RGBA, GL_UNSIGNED_BYTE, image.data());
   EXPECT_EQ(error(), kNoError);
