@@ -369,6 +369,12 @@ TEST(PixelArgumentChecks, BuffersTheVisualLacks) {
   EXPECT_FALSE(__glCheckDrawPixelsArgs(h.get(), 1, 1, GL_RGB, GL_UNSIGNED_BYTE));
   EXPECT_EQ(h->errorCode, GLenum(GL_INVALID_OPERATION));
   h->errorCode = 0;
+  glCopyPixels(0, 0, 1, 1, GL_STENCIL);
+  EXPECT_EQ(h->errorCode, GLenum(GL_INVALID_OPERATION));
+  h->errorCode = 0;
+  glCopyPixels(0, 0, 1, 1, GL_DEPTH);
+  EXPECT_EQ(h->errorCode, GLenum(GL_INVALID_OPERATION));
+  h->errorCode = 0;
   EXPECT_TRUE(__glCheckReadPixelsArgs(h.get(), 1, 1, GL_RGB, GL_UNSIGNED_BYTE));
   EXPECT_TRUE(__glCheckReadPixelsArgs(h.get(), 1, 1, GL_COLOR_INDEX, GL_BITMAP));
   EXPECT_EQ(h->errorCode, 0u);
