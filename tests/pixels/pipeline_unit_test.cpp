@@ -261,6 +261,25 @@ const CopyCase kCopies[] = {
 INSTANTIATE_TEST_SUITE_P(Table, CopyPlan, ::testing::ValuesIn(kCopies),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(CopyPlanRows, OneRowUpGoesToTheCursorAtTheTopSourceRow) {
+  PixelHarness h(24, 24);
+  h.setRaster(2.0f, 3.0f);
+  PixelOpRecord op{};
+  __glInitCopyPixelsOp(h.get(), &op, 2, 2, 8, 8, GL_RGBA);
+  ASSERT_TRUE(__glClipCopyPixelsRects(h.get(), &op));
+  EXPECT_EQ(op.copyOverlaps, 1);
+  EXPECT_EQ(op.forwardRows, 0);
+  EXPECT_EQ(op.backwardRows, 8);
+  EXPECT_EQ(op.backwardSourceRow, 9);
+  // Apart rectangles keep the source order.
+  h.setRaster(12.0f, 3.0f);
+  op = {};
+  __glInitCopyPixelsOp(h.get(), &op, 2, 2, 8, 8, GL_RGBA);
+  ASSERT_TRUE(__glClipCopyPixelsRects(h.get(), &op));
+  EXPECT_EQ(op.copyOverlaps, 0);
+  EXPECT_EQ(op.forwardRows, 8);
+}
+
 TEST(CopyAccess, TheReadBufferIsLockedWithTheDrawnOne) {
   PixelHarness h;
   paint(&h.frame);
