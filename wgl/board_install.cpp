@@ -7,6 +7,7 @@
 #include "context_hooks.h"
 #include "gl/geometry/core_geometry_procs.h"
 #include "gl/state/validation.h"
+#include "gl/pixels/pixel_state.h"
 
 // The board's validation halves, its pickers and its fast transforms over
 // the core forms; a driver without them keeps the core forms.
@@ -20,6 +21,7 @@ void __wglInstallBoardProcs(RenderingContext* ctx) {
   ctx->errorHook = emptyErrorHook;
   __glInstallCoreValidation(ctx);
   __glInstallCoreGeometryProcs(ctx);
+  __glInstallPixelProcs(ctx);
   ctx->scissorChanged = __wglFlushAndRebindDrawBuffers;
   ctx->viewportChanged = __wglRebindDrawBuffers;
   ctx->finishForSwapProc = __wglFinishBeforeSwap;

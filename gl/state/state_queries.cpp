@@ -262,7 +262,9 @@ bool gatherPixels(RenderingContext* ctx, GLenum pname, Gathered* g) {
     case GL_ZOOM_Y: g->floats({ctx->pixelZoomY}); return true;
     default:
       if (pname >= GL_PIXEL_MAP_I_TO_I_SIZE && pname <= GL_PIXEL_MAP_A_TO_A_SIZE) {
-        g->ints({ctx->pixelMaps[pname - GL_PIXEL_MAP_I_TO_I_SIZE].mapSize});
+        // A map without its table reads as one entry of 0.
+        const PixelMap& m = ctx->pixelMaps[pname - GL_PIXEL_MAP_I_TO_I_SIZE];
+        g->ints({m.mapSize > 0 && m.mapTable ? m.mapSize : 1});
         return true;
       }
       return false;
