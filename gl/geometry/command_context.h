@@ -10,3 +10,14 @@ inline RenderingContext* __glContextOutsideBeginEnd() {
   __glSetError(GL_INVALID_OPERATION);
   return nullptr;
 }
+
+// The same, with pending validation run first (without re-entry through the
+// table), as drawing and image commands need it.
+inline RenderingContext* __glValidatedContextOutsideBeginEnd() {
+  RenderingContext* ctx = __glContextOutsideBeginEnd();
+  if (ctx && ctx->beginState == 2) {
+    ctx->validateProc(ctx);
+    ctx->beginState = 0;
+  }
+  return ctx;
+}

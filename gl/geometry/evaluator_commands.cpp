@@ -103,17 +103,12 @@ void evalCoord2(GLfloat u, GLfloat v) {
 // The context for a mesh of an accepted mode: refused inside glBegin/glEnd,
 // validated when state changed.
 RenderingContext* meshContext(bool modeAccepted) {
-  RenderingContext* ctx = __glContextOutsideBeginEnd();
-  if (!ctx) return nullptr;
+  if (__glGetCurrentContext()->beginState == 1) return __glContextOutsideBeginEnd();
   if (!modeAccepted) {
     __glSetError(GL_INVALID_ENUM);
     return nullptr;
   }
-  if (ctx->beginState == 2) {
-    ctx->validateProc(ctx);
-    ctx->beginState = 0;
-  }
-  return ctx;
+  return __glValidatedContextOutsideBeginEnd();
 }
 }  // namespace
 

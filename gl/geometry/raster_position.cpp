@@ -52,20 +52,9 @@ void setRasterPos(RenderingContext* ctx, const GLfloat* p) {
   if (ctx->renderMode == GL_SELECT) __glSelectPointProc(ctx, v);
 }
 
-// The context of a raster-position or rectangle command: refused inside
-// glBegin/glEnd, validated (without re-entry) when state changed.
-RenderingContext* positionContext() {
-  RenderingContext* ctx = __glContextOutsideBeginEnd();
-  if (ctx && ctx->beginState == 2) {
-    ctx->validateProc(ctx);
-    ctx->beginState = 0;
-  }
-  return ctx;
-}
-
 template <int kSize, class T>
 void rasterPos(const T* p) {
-  RenderingContext* ctx = positionContext();
+  RenderingContext* ctx = __glValidatedContextOutsideBeginEnd();
   if (!ctx) return;
   GLfloat f[4];
   for (int i = 0; i < kSize; ++i) f[i] = GLfloat(p[i]);
@@ -82,7 +71,7 @@ void rasterPosOf(A... args) {
 
 template <class T>
 void rect(T x1, T y1, T x2, T y2) {
-  RenderingContext* ctx = positionContext();
+  RenderingContext* ctx = __glValidatedContextOutsideBeginEnd();
   if (!ctx) return;
   ctx->finishProc(ctx);
   ctx->rectProc(ctx, GLfloat(x1), GLfloat(y1), GLfloat(x2), GLfloat(y2));

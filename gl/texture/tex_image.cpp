@@ -148,25 +148,17 @@ void texImage(RenderingContext* ctx, const TexImage& im) {
   __glMarkDirty(ctx, im.dimension == 2 && !im.fromList ? DirtyTexture : DirtyGeneral);
 }
 
-RenderingContext* imageContext() {
-  RenderingContext* ctx = __glContextOutsideBeginEnd();
-  if (ctx && ctx->beginState == 2) {
-    ctx->validateProc(ctx);
-    ctx->beginState = 0;
-  }
-  return ctx;
-}
 }  // namespace
 
 extern "C" void glTexImage1D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLint border,
                              GLenum format, GLenum type, const GLvoid* pixels) {
-  if (RenderingContext* ctx = imageContext())
+  if (RenderingContext* ctx = __glValidatedContextOutsideBeginEnd())
     texImage(ctx, {target, level, internalFormat, width, 1, border, format, type, pixels, 1, false});
 }
 
 extern "C" void glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
                              GLint border, GLenum format, GLenum type, const GLvoid* pixels) {
-  if (RenderingContext* ctx = imageContext())
+  if (RenderingContext* ctx = __glValidatedContextOutsideBeginEnd())
     texImage(ctx, {target, level, internalFormat, width, height, border, format, type, pixels, 2, false});
 }
 

@@ -113,12 +113,8 @@ void glDeleteTextures(GLsizei n, const GLuint* textures) {
 }
 
 void glBindTexture(GLenum target, GLuint texture) {
-  RenderingContext* ctx = __glContextOutsideBeginEnd();
+  RenderingContext* ctx = __glValidatedContextOutsideBeginEnd();
   if (!ctx) return;
-  if (ctx->beginState == 2) {
-    ctx->validateProc(ctx);
-    ctx->beginState = 0;
-  }
   const int32_t t = target == GL_TEXTURE_1D ? 0 : target == GL_TEXTURE_2D ? 1 : -1;
   if (t < 0) return __glSetError(GL_INVALID_ENUM);
   if (!__glBindTextureCore(ctx, t, texture)) return;
