@@ -7,7 +7,7 @@
 // slot stays empty.
 uint8_t __glCopyContextState(RenderingContext* dst, RenderingContext* src, GLbitfield mask) __attribute__((weak));
 void __glOptimizeList(RenderingContext* ctx) __attribute__((weak));
-void __glPackCompiledList(RenderingContext* ctx) __attribute__((weak));
+ListBlock* __glPackCompiledList(RenderingContext* ctx) __attribute__((weak));
 CompileArena* __glNewArena(RenderingContext* ctx) __attribute__((weak));
 void __glFreeArena(CompileArena* arena) __attribute__((weak));
 void* __glArenaAlloc(CompileArena* arena, uint32_t bytes) __attribute__((weak));

@@ -4,19 +4,21 @@
 #include "name_space.h"
 #include <cstring>
 #include "gl_error.h"
+#include "list_block.h"
 
 // The kinds' items belong to their subsystems; a subsystem not in the driver
 // leaves its release procedure null.
-void __glReleaseTexObjectRef(RenderingContext* ctx, void* object) __attribute__((weak));
-void __glReleaseListBlock(RenderingContext* ctx, void* block) __attribute__((weak));
-extern uint8_t EmptyListBlock[] __attribute__((weak));
+void __glReleaseTexObjectRef(RenderingContext* ctx, void* object);
 
 const NameSpaceKind NameSpaceKindTable[2] = {
-    {0, EmptyListBlock, __glReleaseListBlock},
+    {0, &EmptyListBlock, __glReleaseListBlock},
     {1, nullptr, __glReleaseTexObjectRef},
 };
 
 namespace {
+std::mutex& lockOf(NameSpace* s) { return *std::launder(reinterpret_cast<std::mutex*>(s->lockStorage)); }
+using Held = std::lock_guard<std::mutex>;
+
 constexpr GLuint kCarveWindow = 16;     // names given items around one stored object
 constexpr GLuint kMaxJoinedItems = 1024;
 
@@ -197,7 +199,11 @@ NameSpace* __glNewNameSpace(RenderingContext* ctx, int32_t kind) {
     __glSetError(GL_OUT_OF_MEMORY);
     return nullptr;
   }
-  *s = {1, &NameSpaceKindTable[kind], nullptr, 0, 0};
+  s->nameSpaceRefCount = 1;
+  s->nameKind = &NameSpaceKindTable[kind];
+  s->ranges = nullptr;
+  s->rangeCount = s->rangeCapacity = 0;
+  new (s->lockStorage) std::mutex();
   return s;
 }
 
@@ -210,16 +216,18 @@ void __glDeleteNameSpace(RenderingContext* ctx, NameSpace* s) {
     freeRange(ctx, r);
   }
   if (s->ranges) release(ctx, s->ranges);
+  lockOf(s).~mutex();
   release(ctx, s);
 }
 
 void __glDropNameSpace(RenderingContext* ctx, NameSpace** space) {
   NameSpace* s = *space;
   *space = nullptr;
-  if (s && --s->nameSpaceRefCount <= 0) __glDeleteNameSpace(ctx, s);
+  if (s && __atomic_sub_fetch(&s->nameSpaceRefCount, 1, __ATOMIC_ACQ_REL) <= 0) __glDeleteNameSpace(ctx, s);
 }
 
 bool __glInsertName(RenderingContext* ctx, NameSpace* s, GLuint name, void* item) {
+  Held held(lockOf(s));
   if (!reserve(ctx, s, 2)) return false;
   const int64_t found = rangeOf(s, name);
   if (found < 0) {
@@ -256,22 +264,28 @@ bool __glInsertName(RenderingContext* ctx, NameSpace* s, GLuint name, void* item
 }
 
 void* __glLookupName(NameSpace* s, GLuint name) {
+  Held held(lockOf(s));
   const int64_t found = rangeOf(s, name);
   if (found < 0) return nullptr;
   const NameRange* r = s->ranges[found];
   if (!r->rangeItems) return nullptr;
   void* item = r->rangeItems[name - r->firstName];
-  if (item) ++__glItemRefCount(item);
+  // The kind's default item is shared by every name space and never counted.
+  if (item && item != s->nameKind->defaultItem) __atomic_add_fetch(&__glItemRefCount(item), 1, __ATOMIC_RELAXED);
   return item;
 }
 
 void __glReleaseNameObject(RenderingContext* ctx, NameSpace* s, void* item) {
-  if (item && s->nameKind->releaseItem) s->nameKind->releaseItem(ctx, item);
+  releaseItem(ctx, s, item);
 }
 
-bool __glIsName(const NameSpace* s, GLuint name) { return rangeOf(s, name) >= 0; }
+bool __glIsName(NameSpace* s, GLuint name) {
+  Held held(lockOf(s));
+  return rangeOf(s, name) >= 0;
+}
 
 GLuint __glGenNames(RenderingContext* ctx, NameSpace* s, GLsizei count) {
+  Held held(lockOf(s));
   if (count <= 0 || !reserve(ctx, s, 1)) return 0;
   const GLuint n = GLuint(count);
   auto addRange = [&](uint32_t at, GLuint first) -> GLuint {
@@ -323,6 +337,7 @@ void __glGenNameArray(RenderingContext* ctx, NameSpace* s, GLsizei n, GLuint* na
 }
 
 void __glDeleteNames(RenderingContext* ctx, NameSpace* s, GLuint first, GLuint count) {
+  Held held(lockOf(s));
   if (count == 0) return;
   const GLuint end = uint64_t(first) + count - 1 > 0xFFFFFFFFull ? 0xFFFFFFFFu : first + count - 1;
   uint32_t i = firstEndingAtOrAfter(s, first);

@@ -4,6 +4,8 @@
 struct NameSpace;
 struct ListSharedRecord;
 struct CompileArena;
+struct ListOp;
+struct ListBlock;
 
 // An executor receives its payload and returns the address behind it.
 using ListExecutorProc = const void* (*)(const void* payload);
@@ -12,7 +14,7 @@ struct DisplayListRegion {
   ListSharedRecord* listShared;
   NameSpace* listNames;
   void (*optimizeList)(RenderingContext* ctx);
-  void (*packList)(RenderingContext* ctx);
+  ListBlock* (*packList)(RenderingContext* ctx);
   ContextProc onAppendListOp;
   ContextProc onNewList;
   const ListExecutorProc* listExecTable;      // opcodes 0 and up
@@ -26,4 +28,13 @@ struct DisplayListRegion {
   void (*arenaReset)(CompileArena* arena);
   GLint listNesting;
   GLenum listMode;
+  // The compile state of the open list.
+  uint32_t listContentFlags;   // 0x1 vertex ... 0x100 material; 0x200, 0x400 from the optimizer
+  uint32_t listCompileWord;    // cleared by glNewList, read by nothing
+  ListOp* listOpHead;
+  ListOp* listOpTail;
+  // The context's memory procedures, as the list state was made with them.
+  void* (*listAllocMemory)(RenderingContext* ctx, size_t bytes);
+  void* (*listReallocMemory)(RenderingContext* ctx, void* block, size_t newBytes);
+  void (*listFreeMemory)(RenderingContext* ctx, void* block);
 };
