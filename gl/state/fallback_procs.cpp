@@ -20,17 +20,6 @@ WEAK void __glSelectCurrentTexture(RenderingContext* ctx) {
 WEAK void __glChooseTextureProcs(RenderingContext*) {}
 WEAK void __glChooseTexGenProcs(RenderingContext*) {}
 WEAK void __glTexGenNeedsNormal(RenderingContext*) {}
-namespace {
-// The fog factor of a fog that changes nothing.
-float unfoggedVertex(RenderingContext* ctx, VertexRecord*) { return ctx->constOne; }
-}  // namespace
-
-// Vertex completion asks for a fog value whenever fog is on and not per
-// pixel; until fog is computed, every vertex keeps its colour.
-WEAK void __glChooseFogProcs(RenderingContext* ctx) {
-  const bool perVertex = (ctx->enables & EnableFog) && ctx->hints[HintFog] != GL_NICEST;
-  ctx->fogVertexProc = perVertex ? unfoggedVertex : nullptr;
-}
 WEAK void __glChoosePixelProcs(RenderingContext*) {}
 
 WEAK void __glRetransformLights(RenderingContext*) {}
@@ -42,7 +31,5 @@ WEAK void __glPrepareLighting(RenderingContext* ctx) {
   ctx->lightVertexProc = ctx->lightVertexInnerProc = ctx->lightVertexPlainProc = __glNoOp<int32_t, VertexRecord*>;
 }
 
-WEAK void __glChooseSpanProcs(RenderingContext*) {}
 WEAK void __glChooseFragmentProcs(RenderingContext*) {}
-WEAK void __glChooseBlendProcs(RenderingContext*) {}
 
