@@ -57,14 +57,32 @@ int stencilOp(RenderingContext* ctx) {
   return 0;
 }
 
+// Channel maxima of the span's buffer: R, G, B, A, or the index mask.
+void colorMaxima(const RenderingContext* ctx, GLfloat max[4]) {
+  const ColorBuffer* b = ctx->spanColorBuffer;
+  if (!ctx->visualConfig.visualFlags.rgba) {
+    max[0] = GLfloat(b->channelMaxInt[0]);
+    return;
+  }
+  for (int k = 0; k < 3; ++k) max[k] = b->channelMax[k];
+  max[3] = b->alphaMax;
+}
+
+// Interpolated colours are held to the buffer's range: on a sliver of a
+// triangle the gradients grow without bound, and so does their rounding.
 template <int Channels, bool Smooth>
 int shade(RenderingContext* ctx) {
-  GLfloat c[Channels];
+  GLfloat c[Channels], max[4];
   for (int k = 0; k < Channels; ++k) c[k] = ctx->spanStartColor[k];
+  if constexpr (Smooth) colorMaxima(ctx, max);
   for (int32_t i = 0; i < ctx->spanLength; ++i) {
     for (int k = 0; k < Channels; ++k) {
-      ctx->spanColors[i][k] = c[k];
-      if constexpr (Smooth) c[k] += ctx->colorSlopeX[k];
+      if constexpr (Smooth) {
+        ctx->spanColors[i][k] = c[k] > 0.0f ? (c[k] < max[k] ? c[k] : max[k]) : 0.0f;
+        c[k] += ctx->colorSlopeX[k];
+      } else {
+        ctx->spanColors[i][k] = c[k];
+      }
     }
   }
   return 0;

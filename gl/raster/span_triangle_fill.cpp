@@ -323,7 +323,12 @@ bool inFillRange(const VertexRecord* v) {
 }
 }  // namespace
 
+// An edge steeper than this crosses at most one row of the range the fill
+// draws in, so its steps are never used; held to it, no step overflows.
+constexpr GLfloat kSteepestSlope = 65536.0f;
+
 void __glInitEdgeFixedPoint(EdgeWalker* e, GLfloat x, GLfloat slope) {
+  slope = slope > kSteepestSlope ? kSteepestSlope : (slope < -kSteepestSlope ? -kSteepestSlope : slope);
   const int32_t i = int32_t(x);
   const uint32_t f = uint32_t((double(x) - i) * 2147483648.0);
   e->x = i + int32_t(f >> 31);

@@ -41,7 +41,8 @@ class SpanPathTest : public PictureTest, public testing::WithParamInterface<Rout
     }
   }
   // The span fill serves the last validation's triangles.
-  void expectSpanFill() { EXPECT_EQ(installedFillKey(), -1) << "a spanlet fill drew the triangle"; }
+  int spanFillInstalled() { return entry<int32_t (*)()>("__glTestSpanFillInstalled")(); }
+  void expectSpanFill() { EXPECT_EQ(spanFillInstalled(), 1) << "another fill drew the triangle"; }
 
   std::vector<std::pair<int, int>> changed(uint32_t background) {
     std::vector<std::pair<int, int>> out;
@@ -177,6 +178,57 @@ TEST_P(SpanBlendFactorTest, EveryFactorOnTheSpanPath) {
     glBlendFunc(c.src, c.dst);
     rectangle(0, 0, 4, 4, .8f, .4f, .2f, .5f);
     EXPECT_EQ(pixel(2, 2), c.expected);
+  }
+}
+
+// Window coordinates outside the fill's range are cut to it first: a
+// viewport far left of and below the buffer draws nothing there.
+TEST_P(SpanPathTest, AViewportOutsideTheFillRangeDrawsNothing) {
+  ASSERT_TRUE(open(32, 8, 8));
+  fill(0);
+  glViewport(-4000, -4000, 2048, 2048);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0, 2048, 0, 2048, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  rectangle(0, 0, 2048, 2048, 1, 1, 1);
+  EXPECT_EQ(countChanged(0), 0);
+}
+
+// Slivers: gradients without bound, colours still within the buffer's range.
+TEST_P(SpanPathTest, SliversDrawOnlyThePixelCentresTheyCover) {
+  ASSERT_TRUE(open(32, 8, 4));
+  fill(0);
+  triangle(at(0, 1.99999f, 1, 0, 0), at(7, 2.00001f, 0, 1, 0), at(3, 2.00001f, 0, 0, 1));
+  EXPECT_EQ(countChanged(0), 0);
+  triangle(at(0, 1.49999f, 1, 0, 0), at(7.5f, 1.50001f, 0, 1, 0), at(3, 1.50001f, 0, 0, 1));
+  for (auto [x, y] : changed(0)) EXPECT_EQ(y, 1) << x;
+}
+
+// Per-vertex fog at the default hint: the wrapper fogs the provoking colour
+// by each vertex's own factor, and the span fill interpolates the three.
+TEST_P(SpanPathTest, PerVertexFogOfAFlatTriangleFogsTheProvokingColour) {
+  ASSERT_TRUE(open(32, 8, 8));
+  if (!entry<int32_t (*)()>("__glTestFogTriangleWrapperLinked")())
+    GTEST_SKIP() << "needs __glFogTriangleWrapper, which the clipping work builds; not in this build";
+  glShadeModel(GL_FLAT);
+  glEnable(GL_FOG);
+  glFogi(GL_FOG_MODE, GL_LINEAR);
+  glFogf(GL_FOG_START, 0);
+  glFogf(GL_FOG_END, .5f);
+  const GLfloat darkBlue[4] = {0, 0, .5f, 1};
+  glFogfv(GL_FOG_COLOR, darkBlue);
+  struct Case {
+    float z;   // eye z of the whole triangle
+    uint32_t expected;
+  };
+  for (const Case& c : {Case{-.9f, 0x000080u}, Case{0.0f, 0x0000FFu}}) {
+    SCOPED_TRACE(c.z);
+    fill(0);
+    triangles(GL_TRIANGLES, {{0, 0, c.z, 1, 0, 0, 1}, {8, 0, c.z, 0, 1, 0, 1}, {0, 8, c.z, 0, 0, 1, 1}});
+    EXPECT_EQ(spanFillInstalled(), 2);
+    for (auto [x, y] : changed(0)) EXPECT_EQ(pixel(x, y), c.expected) << x << "," << y;
+    EXPECT_EQ(countChanged(0), 36);
   }
 }
 
@@ -340,5 +392,7 @@ INSTANTIATE_TEST_SUITE_P(Routes, SpanDepthTest, testing::Values(Route::Depth24, 
 
 TEST(SpanPathSwitch, WithoutTheFastPathEveryCaseRunsOnSpans) {
   if (inSecondProcess()) GTEST_SKIP() << "started from the first process";
-  EXPECT_EQ(runInSecondProcess("Routes/*NoFastPath", {"__GL_DISABLE_FASTPATH=1"}), 0);
+  // Without the cases that may skip: a skip in the second process's output
+  // would mark this test skipped.
+  EXPECT_EQ(runInSecondProcess("Routes/*NoFastPath:-*PerVertexFog*", {"__GL_DISABLE_FASTPATH=1"}), 0);
 }

@@ -488,6 +488,50 @@ TEST(SpanPicker, ColourStagesForABufferThatAsksForThem) {
   EXPECT_EQ(std::vector<SpanProc>(ctx->maskedSpanProcs, ctx->maskedSpanProcs + 6), masked);
 }
 
+// The span fill straight from vertices, with a renderSpan that records.
+struct RecordedSpan {
+  int32_t x, y, length;
+  float red;
+};
+std::vector<RecordedSpan>& recordedSpans() {
+  static std::vector<RecordedSpan> s;
+  return s;
+}
+void recordSpan(RenderingContext* ctx) {
+  recordedSpans().push_back({ctx->spanStartX, ctx->spanStartY, ctx->spanLength, ctx->spanStartColor[0]});
+}
+
+TEST(SpanFill, ARowLongerThanTheSpanArraysIsHandedOnInPieces) {
+  // Columns -1500 to 1499: left of the buffer the scissor stage would cut.
+  RasterHarness h(colorOnlySpec(10), 1500, 2);
+  RenderingContext* ctx = h.ctx;
+  ctx->drawColorBuffer = ctx->backColorBuffer;
+  ctx->clipBox[0] = h.wx(-1500);
+  ctx->rasterModeFlags = RasterRgba | RasterColorInterp;
+  for (float& s : ctx->colorScale) s = 255.0f;
+  ctx->renderSpan = recordSpan;
+  VertexRecord v[3] = {};
+  const float corners[3][2] = {{-1500, 0}, {1500, 0}, {-1500, 2}};
+  for (int i = 0; i < 3; ++i) {
+    v[i].winCoords[0] = corners[i][0] + float(h.wx(0));
+    v[i].winCoords[1] = corners[i][1] + float(h.wy(0));
+    v[i].frontColor[0] = (corners[i][0] + 1500.0f) / 3000.0f;
+    v[i].colorPtr = v[i].frontColor;
+  }
+  recordedSpans().clear();
+  __glFillTriangleBySpans(ctx, &v[0], &v[1], &v[2]);
+  ASSERT_EQ(recordedSpans().size(), 3u);
+  const RecordedSpan& first = recordedSpans()[0];
+  const RecordedSpan& second = recordedSpans()[1];
+  EXPECT_EQ(first.x, h.wx(-1500));
+  EXPECT_EQ(first.length, 2048);
+  EXPECT_EQ(second.x, h.wx(548));
+  EXPECT_EQ(second.length, 2250 - 2048);
+  EXPECT_NEAR(second.red, 255.0f * 2048.5f / 3000.0f, 0.05f) << "the second piece starts where the first ended";
+  EXPECT_EQ(recordedSpans()[2].y, first.y + 1);
+  EXPECT_NEAR(recordedSpans()[2].red, first.red, 1e-3f) << "the row step starts from the unsplit row";
+}
+
 // Runners, with stages that record their calls.
 std::vector<std::string>& calls() {
   static std::vector<std::string> c;
@@ -495,12 +539,15 @@ std::vector<std::string>& calls() {
 }
 template <int N, int Result>
 int stage(RenderingContext* ctx) {
-  calls().push_back(std::to_string(N) + (ctx->spanColorBuffer == ctx->frontColorBuffer ? "f" : ""));
+  std::string name(1, char('0' + N));
+  if (ctx->spanColorBuffer == ctx->frontColorBuffer) name += 'f';
+  calls().push_back(name);
   return Result;
 }
 template <int N>
 int maskedStage(RenderingContext*) {
-  calls().push_back("m" + std::to_string(N));
+  const char name[3] = {'m', char('0' + N), 0};
+  calls().push_back(name);
   return 0;
 }
 
