@@ -2,6 +2,7 @@
 // procedures, the combined forms and the fragment procedures the stores call.
 // Factors use the front buffer's reciprocals, which equal the back buffer's.
 #include "span_procs.h"
+#include "span_walk.h"
 
 namespace {
 const GLfloat* reciprocal(const RenderingContext* ctx) { return ctx->frontColorBuffer->channelReciprocal; }
@@ -119,12 +120,11 @@ bool unclamped(GLenum src, GLenum dst) {
 // with its destination colour.
 template <bool Masked, class Blend>
 int blendEach(RenderingContext* ctx, Blend&& blend) {
-  for (int32_t i = 0; i < ctx->spanLength; ++i) {
-    if (Masked && !(ctx->spanMask[i >> 5] & (0x80000000u >> (i & 31)))) continue;
+  __glForEachSpanPixel<Masked>(ctx, [&](int32_t i) {
     GLfloat out[4];
     blend(ctx, ctx->spanColors[i], ctx->spanDestColors[i], out);
     for (int c = 0; c < 4; ++c) ctx->spanColors[i][c] = out[c];
-  }
+  });
   return 0;
 }
 }  // namespace

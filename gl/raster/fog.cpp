@@ -4,6 +4,7 @@
 // (1 - f) x fogIndex.
 #include <cmath>
 #include "span_procs.h"
+#include "span_walk.h"
 
 namespace {
 constexpr double kE = 2.718281828459045;
@@ -29,15 +30,13 @@ void applyScaled(const RenderingContext* ctx, GLfloat* c, GLfloat f) {
   for (int i = 0; i < 3; ++i) c[i] = f * c[i] + rest * ctx->fogScaledColor[i];
 }
 
-bool covered(const RenderingContext* ctx, int32_t i) { return ctx->spanMask[i >> 5] & (0x80000000u >> (i & 31)); }
-
 // The span walk: v starts at spanStartFog and advances for every pixel;
 // `factor` turns it into f.
 template <bool Masked, class Factor>
 int fogEach(RenderingContext* ctx, Factor&& factor) {
   GLfloat v = ctx->spanStartFog;
   for (int32_t i = 0; i < ctx->spanLength; ++i, v += ctx->fogSlopeX)
-    if (!Masked || covered(ctx, i)) applyScaled(ctx, ctx->spanColors[i], factor(v));
+    if (!Masked || __glSpanPixelCovered(ctx, i)) applyScaled(ctx, ctx->spanColors[i], factor(v));
   return 0;
 }
 

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         BlendCase{"OneMinusDstAlphaDstAlpha", GL_ONE_MINUS_DST_ALPHA, GL_DST_ALPHA, __glBlendTerms, false, false},
         BlendCase{"DstAlphaOne", GL_DST_ALPHA, GL_ONE, __glBlendTermsClamped, false, false},
         BlendCase{"OneOneMinusSrcColor", GL_ONE, GL_ONE_MINUS_SRC_COLOR, __glBlendTerms, false, false},
-        BlendCase{"OneMinusDstColorOne", GL_ONE_MINUS_DST_COLOR, GL_ONE, __glBlendTerms, true && false, false},
+        BlendCase{"OneMinusDstColorOne", GL_ONE_MINUS_DST_COLOR, GL_ONE, __glBlendTerms, false, false},
         BlendCase{"OneZero", GL_ONE, GL_ZERO, __glBlendTerms, true, false},
         BlendCase{"ZeroSrcColor", GL_ZERO, GL_SRC_COLOR, __glBlendTerms, false, false},
         BlendCase{"DstColorZero", GL_DST_COLOR, GL_ZERO, __glBlendTerms, false, false},
