@@ -41,6 +41,7 @@
 #include "regions/evaluator_maps.h"
 #include "regions/matrix_stacks.h"
 #include "regions/rasterizer_state.h"
+#include "regions/span_pipeline.h"
 #include "regions/derived_pixel_state.h"
 #include "regions/buffers.h"
 #include "regions/drawable_link.h"
@@ -87,6 +88,7 @@ struct RenderingContext : ContextImportsRegion,
                           EvaluatorMapsRegion,
                           MatrixStacksRegion,
                           RasterizerStateRegion,
+                          SpanPipelineRegion,
                           DerivedPixelStateRegion,
                           BufferAccessRegion,
                           DrawableLinkRegion,

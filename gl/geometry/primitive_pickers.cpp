@@ -7,6 +7,7 @@
 #include "empty_procs.h"
 #include "feedback.h"
 #include "gl/raster/fog_triangle_wrapper.h"
+#include "gl/raster/span_procs.h"
 #include "gl/spanlets/fast_path_picker.h"
 #include "primitives.h"
 
@@ -21,7 +22,6 @@ void __glRenderPointConvertColor(RenderingContext*, VertexRecord*) __attribute__
 void __glRenderLineAliased(RenderingContext*, VertexRecord*, VertexRecord*) __attribute__((weak));
 void __glRenderLineAntialiased(RenderingContext*, VertexRecord*, VertexRecord*) __attribute__((weak));
 void __glFogLineWrapper(RenderingContext*, VertexRecord*, VertexRecord*) __attribute__((weak));
-void __glFillTriangleBySpans(RenderingContext*, VertexRecord*, VertexRecord*, VertexRecord*) __attribute__((weak));
 void __glFillTriangleAntialiased(RenderingContext*, VertexRecord*, VertexRecord*, VertexRecord*)
     __attribute__((weak));
 void __glRenderBitmapGeneric(RenderingContext*, const void*) __attribute__((weak));
@@ -146,8 +146,7 @@ void __glChooseTriangleProcs(RenderingContext* ctx) {
   }
 
   if (!__glChooseFastPath(ctx)) {
-    // The span-procedure fill serves the states the spanlet path declines;
-    // until it is linked in, those triangles draw nothing.
+    // The span-procedure fill serves the states the spanlet path declines.
     const bool filled = ctx->polygonModeFront == GL_FILL && ctx->polygonModeBack == GL_FILL;
     ctx->drawTriangleProc = !filled ? __glRenderTrianglePolygonMode
                             : (flags(ctx) & RasterSmoothShade) ? __glRenderTriangleSmooth

@@ -37,7 +37,6 @@ struct GeometrySlotsRegion {
   VertexProc texGenPlainProc;   // texture generation without the wrappers, for the raster position
   LightVertexProc lightVertexProc;
   FogVertexProc fogVertexProc;
-  FogColorProc fogVertexColorProc;
 
   // Matrix procedures.
   void (*normalizeVector)(float* dst, const float* src);
