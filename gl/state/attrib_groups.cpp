@@ -3,6 +3,8 @@
 // the field copies; the source is a record's block or another context's.
 #include <cstring>
 #include "attrib_records.h"
+#include "draw_buffer.h"
+#include "neighbour_procs.h"
 #include "state_command.h"
 
 namespace {
@@ -157,7 +159,11 @@ void markRestoredGroups(RenderingContext* ctx, GLbitfield mask, RestoreKind kind
   if (mask & GL_LIGHTING_BIT) bits |= DirtyLighting;
   if (mask & GL_DEPTH_BUFFER_BIT) bits |= DirtyDepth;
   if (mask & GL_STENCIL_BUFFER_BIT) bits2 |= DirtyStencilFunc | DirtyStencilOp;
-  if (mask & GL_COLOR_BUFFER_BIT) bits2 |= DirtyAlphaTable;
+  if (mask & GL_COLOR_BUFFER_BIT) {
+    bits2 |= DirtyAlphaTable;
+    // As glDrawBuffer does: drawing goes to the surface that plays the buffer now.
+    if (pop && flipChainActive) __glAlignFlipState(ctx, ctx->drawBuffer);
+  }
   if (mask & GL_SCISSOR_BIT) bits |= DirtyScissor;
   // The matrix commands run without validation: they must find the
   // procedures of the restored matrix mode at once.

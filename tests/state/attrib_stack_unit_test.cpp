@@ -10,6 +10,7 @@
 #include <vector>
 #include "context_hooks.h"
 #include "gl/state/attrib_records.h"
+#include "gl/state/neighbour_procs.h"
 #include "state_context.h"
 
 namespace {
@@ -164,6 +165,24 @@ TEST_F(AttribStackUnit, TheEnableGroupMarksDifferOnPopAndCopy) {
   __glCopyContextState(ctx, source.get(), GL_STENCIL_BUFFER_BIT | GL_COLOR_BUFFER_BIT);
   EXPECT_EQ(ctx->dirtyBits, uint32_t(DirtyGeneral));
   EXPECT_EQ(ctx->dirtyBits2, uint32_t(DirtyAlphaTable | DirtyStencilFunc | DirtyStencilOp));
+}
+
+TEST_F(AttribStackUnit, APoppedDrawBufferDrawsTheSurfaceThatPlaysItWhilePagesFlip) {
+  RenderingContext* ctx = c();
+  int a, b;
+  BufferDescription front{};
+  ctx->frontBuffer.header.description = &front;
+  ctx->frontColorBuffer = &ctx->frontBuffer;
+  ctx->flipState = {&a, &b, nullptr, GL_BACK, GL_FRONT};
+  ctx->drawBuffer = ctx->drawBufferRequested = GL_FRONT;
+  glPushAttrib(GL_COLOR_BUFFER_BIT);
+  ctx->drawBuffer = ctx->drawBufferRequested = GL_BACK;
+  flipChainActive = 1;
+  glPopAttrib();
+  flipChainActive = 0;
+  EXPECT_EQ(ctx->drawBuffer, GLenum(GL_FRONT));
+  EXPECT_EQ(ctx->flipState.drawnAddress, &b);
+  EXPECT_EQ(static_cast<void*>(front.bufferBase), &b);
 }
 
 TEST_F(AttribStackUnit, ACopiedRasterPositionPointsIntoItsOwnContext) {
