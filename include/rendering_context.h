@@ -51,19 +51,23 @@
 #include "regions/command_buffer.h"
 #include "regions/marker.h"
 
+// The attribute block: the state the attribute stacks save and the context
+// copy takes, from the current attributes to the status.
+struct AttribBlock : CurrentAttributesRegion,
+                     PrimitiveStateRegion,
+                     PixelTransferStateRegion,
+                     LightingStateRegion,
+                     FragmentStateRegion,
+                     TransformStateRegion,
+                     EnablesRegion,
+                     ColorHintStateRegion,
+                     EvaluatorGridRegion,
+                     TextureUnitStateRegion,
+                     ContextStatusRegion {};
+
 struct RenderingContext : ContextImportsRegion,
                           ContextExportsRegion,
-                          CurrentAttributesRegion,
-                          PrimitiveStateRegion,
-                          PixelTransferStateRegion,
-                          LightingStateRegion,
-                          FragmentStateRegion,
-                          TransformStateRegion,
-                          EnablesRegion,
-                          ColorHintStateRegion,
-                          EvaluatorGridRegion,
-                          TextureUnitStateRegion,
-                          ContextStatusRegion,
+                          AttribBlock,
                           ContextVisualRegion,
                           ConstantsLimitsRegion,
                           ByteConversionRegion,

@@ -57,7 +57,8 @@ struct ArrayIndexState {
   int32_t batchFirstElement;   // first element of the batch in progress
 };
 
-struct VertexArrayRegion {
+// The arrays and their words, as the client attribute stack saves them.
+struct VertexArrayBlock {
   ArrayDescriptor vertexArray;
   ArrayDescriptor normalArray;
   ArrayDescriptor colorArray;
@@ -68,6 +69,9 @@ struct VertexArrayRegion {
   uint32_t arrayFieldMask;
   uint32_t arrayEnables;
   uint32_t arrayFlags;            // 0x2: the arrays are fetched and transformed batch by batch
+};
+
+struct VertexArrayRegion : VertexArrayBlock {
   GLint lockFirst;
   GLint lockCount;
   VertexRecord* arrayBuffer;      // array vertex buffer, records addressed by slot
