@@ -6,32 +6,42 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 #include "context_hooks.h"
 #include "gl/state/attrib_records.h"
+#include "gl/geometry/specular_tables.h"
 #include "gl/state/neighbour_procs.h"
 #include "state_context.h"
 
 namespace {
 // Counts the blocks the context holds; a failure switch for each allocator.
+// Blocks made before the test's allocators were installed (the stand-in
+// context's own tables) are freed without being counted.
 struct Allocations {
   static inline int live = 0;
   static inline int allocsLeft = -1;   // -1: no failure
   static inline bool zeroedFails = false;
+  static std::set<void*>& blocks() {
+    static std::set<void*> made;
+    return made;
+  }
+  static void* counted(void* block) {
+    if (block) blocks().insert(block), ++live;
+    return block;
+  }
   static void* alloc(RenderingContext*, size_t bytes) {
     if (allocsLeft == 0) return nullptr;
     if (allocsLeft > 0) --allocsLeft;
-    ++live;
-    return std::malloc(bytes);
+    return counted(std::malloc(bytes));
   }
   static void* zeroed(RenderingContext*, size_t n, size_t size) {
     if (zeroedFails) return nullptr;
-    ++live;
-    return std::calloc(n, size);
+    return counted(std::calloc(n, size));
   }
   static void release(RenderingContext*, void* block) {
-    --live;
+    if (blocks().erase(block)) --live;
     std::free(block);
   }
 };
@@ -43,6 +53,7 @@ class AttribStackUnit : public ::testing::Test {
     __glFreeAttribStackRecords(ctx_.get());
     EXPECT_EQ(Allocations::live, 0) << "records or their copies were not freed";
     Allocations::live = 0;
+    Allocations::blocks().clear();
     Allocations::allocsLeft = -1;
     Allocations::zeroedFails = false;
   }
@@ -107,14 +118,24 @@ TEST_F(AttribStackUnit, GroupsOfOtherPartsComeBackWithTheirEnables) {
 
 TEST_F(AttribStackUnit, TheTextureGroupRestoresNamesCopiesAndEnablesOfBothUnits) {
   RenderingContext* ctx = c();
-  ctx->textureUnit1.params[1].name = 5;
+  // Named textures: the pop binds the saved names again.
+  ctx->imports.reallocMemory = [](RenderingContext*, void* block, size_t bytes) {
+    if (Allocations::blocks().erase(block)) --Allocations::live;
+    return Allocations::counted(std::realloc(block, bytes));
+  };
+  TextureEnvState* const standInEnv[2] = {ctx->textureUnit0.env, ctx->textureUnit1.env};
+  __glSetUpTextureState(ctx);
+  __glResetTextureState(ctx);
+  ctx->beginState = 0;   // no validation: its tables would outlive the test's count
+  ctx->activeTexture = 1;
+  glBindTexture(GL_TEXTURE_2D, 5);
   ctx->textureUnit1.params[1].wrapS = GL_CLAMP;
   ctx->textureUnit0.texgen[0].mode = GL_SPHERE_MAP;
   ctx->textureUnit1.env->mode = GL_DECAL;
   ctx->textureEnables[1] = EnableTexture2D | EnableTexGenS;
   ctx->activeTexture = 1;
   glPushAttrib(GL_TEXTURE_BIT);
-  ctx->textureUnit1.params[1].name = 9;
+  glBindTexture(GL_TEXTURE_2D, 9);
   ctx->textureUnit1.params[1].wrapS = GL_REPEAT;
   ctx->textureUnit0.texgen[0].mode = GL_OBJECT_LINEAR;
   ctx->textureUnit1.env->mode = GL_BLEND;
@@ -127,6 +148,17 @@ TEST_F(AttribStackUnit, TheTextureGroupRestoresNamesCopiesAndEnablesOfBothUnits)
   EXPECT_EQ(ctx->textureUnit1.env->mode, GLenum(GL_DECAL));
   EXPECT_EQ(ctx->textureEnables[1], uint32_t(EnableTexture2D | EnableTexGenS));
   EXPECT_EQ(ctx->activeTexture, 0u);
+  EXPECT_EQ(ctx->boundTextures[1][1]->texName, 5u);
+  __glFreeAttribStackRecords(ctx);
+  __glReleaseTextureState(ctx);
+  // The specular tables the context keeps in its cache go with the context.
+  if (SpecularTableCache* cache = ctx->specularTableCache) {
+    SpecularCacheEntry* entries = __glSpecularCacheEntries(cache);
+    for (int32_t i = 0; i < cache->count; ++i)
+      if (Allocations::blocks().erase(entries[i].table)) --Allocations::live;
+  }
+  ctx->textureUnit0.env = standInEnv[0];
+  ctx->textureUnit1.env = standInEnv[1];
 }
 
 TEST_F(AttribStackUnit, ThePopConvertsTheStippleAtOnceTheCopyLeavesItToValidation) {
@@ -143,7 +175,7 @@ TEST_F(AttribStackUnit, ThePopConvertsTheStippleAtOnceTheCopyLeavesItToValidatio
   StateContext source;
   source->polygonStipple[0] = 0x56;
   ctx->dirtyBits = 0;
-  EXPECT_EQ(__glCopyContextState(ctx, source.get(), GL_ALL_ATTRIB_BITS), 1);
+  EXPECT_EQ(__glCopyContextState(ctx, source.get(), GL_POLYGON_STIPPLE_BIT), 1);
   EXPECT_EQ(ctx->polygonStipple[0], 0x56);
   EXPECT_EQ(ctx->polygonStippleRows[0], 0x12FFFFFFu) << "the copy converts nothing";
   EXPECT_EQ(ctx->dirtyBits & DirtyStippleConversion, uint32_t(DirtyStippleConversion));
