@@ -10,8 +10,9 @@
 namespace {
 bool insideViewport(const RenderingContext* ctx) {
   const ViewportRect& vp = ctx->viewport;
-  const int32_t left = vp.x + ctx->windowOffsetX, bottom = vp.y + ctx->windowOffsetY;
-  const int32_t right = left + vp.width, top = bottom + vp.height;
+  // In 64 bits: a viewport may lie anywhere in the int range.
+  const int64_t left = int64_t(vp.x) + ctx->windowOffsetX, bottom = int64_t(vp.y) + ctx->windowOffsetY;
+  const int64_t right = left + vp.width, top = bottom + vp.height;
   const int32_t* box = ctx->clipBox;
   return left >= box[0] && bottom >= box[1] && right <= box[2] && top <= box[3];
 }

@@ -50,7 +50,8 @@ struct WglDrawableRecord {
   int32_t clipRectCount;
   SwapHintRect* clipRects;
   int32_t drawableRefCount;
-  void* frontBitmap;                // memory DC: the bitmap the front buffer was made from
+  void* frontBitmap;                // memory DC: the bitmap the front buffer was made from, or the
+                                    // unfit one (or none) it was dropped for
   uint32_t flipParity;              // flips of the flip chain while this window held it, modulo 2
 };
 

@@ -287,3 +287,22 @@ BOOL __wglRevalidateMemoryFront(WglDrawableRecord* drawable) {
   __wglLeaveDrawableLock(drawable->buffers.lock);
   return ok;
 }
+
+// Another bitmap selected into the DC rebinds the front buffer as a resize
+// would; a bitmap that does not fit, or a DC deleted under the context,
+// leaves no front buffer and an empty drawable, so nothing is drawn into
+// bits that may be gone.
+void __wglFollowSelectedBitmap(WglDrawableRecord* drawable) {
+  HBITMAP selected = HostGetCurrentObject(drawable->dc, kObjBitmap);
+  if (selected == drawable->frontBitmap) return;
+  if (!__wglRevalidateMemoryFront(drawable)) {
+    // Remembered, so that the next lock does not look again; making the
+    // context current again looks at the layout afresh.
+    DrawableBuffers& b = drawable->buffers;
+    b.front.bufferBase = nullptr;
+    b.front.width = b.front.height = 0;
+    b.changed = 1;
+    drawable->frontBitmap = selected;
+  }
+  __wglUpdateDrawableGeometry(drawable);
+}

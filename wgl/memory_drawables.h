@@ -31,3 +31,6 @@ BitmapLayout __wglBitmapLayout(HBITMAP bitmap);
 // The memory DC's front buffer follows the bitmap selected into it now;
 // FALSE when that bitmap no longer fits the drawable's visual.
 BOOL __wglRevalidateMemoryFront(WglDrawableRecord* drawable);
+// At each drawable lock: the front buffer follows the bitmap selected into
+// the DC now, or is dropped when there is none that fits.
+void __wglFollowSelectedBitmap(WglDrawableRecord* drawable);
