@@ -37,7 +37,7 @@ bool alreadyBoundHere(const WglContextRecord* record, HDC dc) {
   if (!d) return false;
   if (d->window) return record->ownDC == dc && d->window == record->window;
   return d->buffers.visualCopy->memoryDrawable && d->dc == dc && HostGetObjectType(dc) == kObjMemDc &&
-         d->buffers.front.bufferBase && HostGetCurrentObject(dc, kObjBitmap) == d->frontBitmap;
+         d->buffers.front.bufferBase && __wglSelectedBitmap(dc) == d->frontBitmap;
 }
 
 // By the kind it was taken as: the handle of a destroyed window's DC may

@@ -33,7 +33,10 @@ void __wglOnDrawableChanged(RenderingContext* ctx, uint32_t notifyFlags) {
   __wglRewindCommandBuffer(ctx);
   if (hardwareInterface) hardwareInterface->wait();
   ctx->boardFlags |= 0x3;
-  if (!(notifyFlags & kNotifyMoved) && !__glResizeAncillaryBuffers(ctx)) return;
+  // A lone move keeps the buffers; a move that came with a resize does not,
+  // or the clip box would keep the old size over buffers resized smaller.
+  const bool loneMove = (notifyFlags & kNotifyMoved) && !(notifyFlags & kNotifyResized);
+  if (!loneMove && !__glResizeAncillaryBuffers(ctx)) return;
   if (DrawableBuffers* drawable = ctx->drawable) {
     DrawableGeometry g = drawable->getGeometry(drawable);
     ctx->drawableWidth = g.width;

@@ -28,6 +28,8 @@ struct BitmapLayout {
   DWORD masks[3];
 };
 BitmapLayout __wglBitmapLayout(HBITMAP bitmap);
+// The bitmap selected into the DC now (all zero for a DC that is gone).
+SelectedBitmap __wglSelectedBitmap(HDC dc);
 // The memory DC's front buffer follows the bitmap selected into it now;
 // FALSE when that bitmap no longer fits the drawable's visual.
 BOOL __wglRevalidateMemoryFront(WglDrawableRecord* drawable);

@@ -43,14 +43,29 @@ TEST_F(MemoryDcLifetime, AnotherBitmapSelectedUnderTheContextTakesTheDrawingAtIt
   // Drawing reaches the new bitmap's far corner too.
   glViewport(0, 0, 24, 20);
   glColor3f(0.0f, 1.0f, 0.0f);
-  glBegin(GL_QUADS);
-  glVertex2f(-1.0f, -1.0f);
+  glBegin(GL_TRIANGLES);   // the upper right half
+  glVertex2f(-1.0f, 1.0f);
   glVertex2f(1.0f, -1.0f);
   glVertex2f(1.0f, 1.0f);
-  glVertex2f(-1.0f, 1.0f);
   glEnd();
   glFinish();
   EXPECT_EQ(pixels(second)[24 * 20 - 1] & 0xFFFFFF, 0x00FF00u);
+}
+
+// The host hands a deleted bitmap's handle to the next bitmap made: the
+// front buffer must not take the new bitmap for the old one.
+TEST_F(MemoryDcLifetime, ABitmapUnderTheHandleOfTheDeletedFrontBitmapIsAnotherBitmap) {
+  void* second = nullptr;
+  void* third = nullptr;
+  HBITMAP first = HostSelectObject(dc(), makeDib(32, 8, 8, false, false, &second));
+  ASSERT_TRUE(HostDeleteObject(first));
+  HBITMAP reused = makeDib(32, 20, 16, false, false, &third);
+  HBITMAP secondBitmap = HostSelectObject(dc(), reused);
+  ASSERT_TRUE(HostDeleteObject(secondBitmap));
+  glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glFinish();
+  for (int i = 0; i < 20 * 16; ++i) ASSERT_EQ(pixels(third)[i] & 0xFFFFFF, 0x00FF00u) << "pixel " << i;
 }
 
 TEST_F(MemoryDcLifetime, ABitmapOfAnotherLayoutLeavesNothingDrawn) {
