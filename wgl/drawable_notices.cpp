@@ -17,13 +17,19 @@ bool insideViewport(const RenderingContext* ctx) {
   return left >= box[0] && bottom >= box[1] && right <= box[2] && top <= box[3];
 }
 
+// Under the drawable lock: the window's thread may be replacing the buffers
+// whose layout the registers take.
 int rebind(RenderingContext* ctx) {
   DrawableBuffers* drawable = ctx->drawable;
+  if (drawable) __wglEnterDrawableLock(drawable->lock);
   if (drawable && drawable->refreshClipList) drawable->refreshClipList(drawable);
-  if (!__glResizeAncillaryBuffers(ctx)) return FALSE;
-  __glApplyViewport(ctx);
-  __wglUpdateWindowClip(ctx);
-  return TRUE;
+  const int ok = __glResizeAncillaryBuffers(ctx);
+  if (ok) {
+    __glApplyViewport(ctx);
+    __wglUpdateWindowClip(ctx);
+  }
+  if (drawable) __wglLeaveDrawableLock(drawable->lock);
+  return ok;
 }
 }  // namespace
 

@@ -169,16 +169,17 @@ TEST_F(ThreadStress, AWindowChangedAndDestroyedUnderADrawingThread) {
     HostMoveWindow(w.window, (k * 17) % 200, (k * 11) % 150, width, height);
     std::this_thread::yield();
   }
+  // The drawer keeps its viewport of 64 x 48, which covers the window.
   HostMoveWindow(w.window, 300, 200, 50, 30);
-  w.x = 300, w.y = 200, w.width = 50, w.height = 30;
+  ThreadDrawable now = w;
+  now.x = 300, now.y = 200, now.width = 50, now.height = 30;
   // The drawer's next frames take the last change.
   const int seen = frames.load();
   while (frames.load() < seen + 2) std::this_thread::yield();
   stage = 1;
   while (stage.load() != 2) std::this_thread::yield();
-  EXPECT_EQ(wrongPixels(w, pictureColor(6)), 0);
+  EXPECT_EQ(wrongPixels(now, pictureColor(6)), 0);
   HostDestroyWindow(w.window);
-  w.window = nullptr;
   stage = 3;
   drawer.join();
   EXPECT_TRUE(current.load());
