@@ -185,7 +185,15 @@ DRIVER_EXPORT const ContextDispatchTable* DrvSetContext(HDC dc, DHGLRC handle, L
     record->loaderCallback = callback;
     ++drawable->drawableRefCount;
     record->drawable = drawable;
-    __wglUpdateDrawableGeometry(drawable);
+    // Without memory for its buffers the context is not made current.
+    if (!__wglUpdateDrawableGeometry(drawable)) {
+      record->drawable = nullptr;
+      __wglReleaseDrawableReference(drawable);
+      __wglSetCurrentContext(NullContext);
+      __wglReportSystemError("wglDrvCliSetContext", 8);
+      __wglLeaveDriverLock();
+      return nullptr;
+    }
     record->notifyFlags |= kNotifyInProgress;
     record->window = window;
     ctx->ownerMarker = kOwnerMarker;

@@ -99,7 +99,7 @@ uint32_t __wglQueryWindowGeometry(WglDrawableRecord* drawable);
 BOOL __wglResizeDrawableBuffers(WglDrawableRecord* drawable);
 BOOL __wglResizeBuffers(WglDrawableRecord* drawable);
 BOOL __wglResizeFrontBuffer(WglDrawableRecord* drawable);
-void __wglUpdateDrawableGeometry(WglDrawableRecord* drawable);
+BOOL __wglUpdateDrawableGeometry(WglDrawableRecord* drawable);
 DrawableGeometry __wglGetDrawableGeometry(DrawableBuffers* buffers);
 int __wglRefreshDrawableGeometry(DrawableBuffers* buffers);
 
