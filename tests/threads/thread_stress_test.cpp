@@ -17,7 +17,7 @@ constexpr int kThreads = 4;
 using ThreadStress = WindowSystemTest;
 
 TEST_F(ThreadStress, ThreadsDrawTheirOwnMemoryDcsAndWindowsAtOnce) {
-  constexpr int kFrames = 30;
+  constexpr int kFrames = 120;
   std::vector<ThreadDrawable> memory(kThreads), windows(kThreads);
   for (int t = 0; t < kThreads; ++t) {
     memory[t] = makeMemoryDrawable(40 + t, 30);
@@ -56,7 +56,7 @@ TEST_F(ThreadStress, ThreadsDrawTheirOwnMemoryDcsAndWindowsAtOnce) {
 // them free; one thread deletes and makes them again. A context current on
 // another thread is refused, never shared.
 TEST_F(ThreadStress, MakeCurrentReleaseAndDeleteRace) {
-  constexpr int kContexts = 3, kRounds = 60;
+  constexpr int kContexts = 3, kRounds = 400;
   std::vector<ThreadDrawable> dcs(kThreads);
   for (ThreadDrawable& d : dcs) {
     d = makeMemoryDrawable(16, 16);
@@ -100,7 +100,7 @@ TEST_F(ThreadStress, MakeCurrentReleaseAndDeleteRace) {
 // One thread draws on a context whose lists the others share again and
 // again with contexts of their own, which they draw with and delete.
 TEST_F(ThreadStress, ListsSharedWithAContextCurrentOnAnotherThread) {
-  constexpr int kRounds = 40;
+  constexpr int kRounds = 150;
   ThreadDrawable owner = makeMemoryDrawable(24, 24);
   std::vector<ThreadDrawable> takers(kThreads);
   for (ThreadDrawable& d : takers) {
@@ -164,7 +164,7 @@ TEST_F(ThreadStress, AWindowChangedAndDestroyedUnderADrawingThread) {
     wglMakeCurrent(nullptr, 0);
     stage = 4;
   });
-  for (int k = 0; k < 40; ++k) {
+  for (int k = 0; k < 200; ++k) {
     const int width = 8 + (k * 13) % 90, height = 4 + (k * 7) % 70;
     HostMoveWindow(w.window, (k * 17) % 200, (k * 11) % 150, width, height);
     std::this_thread::yield();
