@@ -2,7 +2,8 @@
 // (context creation, the first make-current, the first draw, feedback and
 // selection, a drawable resize), on a memory DC and on a window. Nothing
 // crashes, the step fails as a whole or GL reports GL_OUT_OF_MEMORY, and
-// once everything is given back no block and no GDI object is left.
+// once everything is given back no block and no GDI object is left. A step
+// that allocates joins with its row in kSteps.
 #include <functional>
 #include "gl_context_fixture.h"
 #include "window_test_fixture.h"
