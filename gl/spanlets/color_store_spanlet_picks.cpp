@@ -2,6 +2,7 @@
 #include "color_store_spanlets.h"
 #include "pick_arrays.h"
 #include "pixel_layouts.h"
+#include "spanlet_tables.h"
 #include "spanlet_walk.h"
 
 namespace {
@@ -27,6 +28,32 @@ void storeFlatPixel(uint32_t mask, SpanletRecord* record) {
       [&] { dest = offsetBy(dest, step); });
 }
 
+// A run of covered positions whose colours, thresholds added, all lie in
+// their channels' ranges: the integer parts are packed as they are.
+template <int32_t Format, uint32_t Index>
+bool storeShadedRun(int n, const uint32_t value[3], const uint32_t slope[3], SpanletRecord* record) {
+  using L = Rgb<Format>;
+  constexpr bool kDither = (Index & ColorIndexDither) != 0;
+  constexpr int64_t kHeadroom = kDither ? kDitherThresholdMax : 0;
+  bool inRange = true;
+  forEachChannel<3>([&](auto c) {
+    inRange = inRange && runStaysInRange(value[c], slope[c], n, (int64_t{L::channelMax(c)} + 1) * 65536 - kHeadroom);
+  });
+  if (!inRange) return false;
+  uint8_t* dest = record->destPtr.ptr;
+  const intptr_t step = intptr_t(record->pixelStep) * L::kBytes;
+  const uint32_t* dither = record->ditherPtr;
+  walkRun(n, [&](int i) {
+    const uint32_t d = kDither ? dither[i] : 0;
+    uint32_t pixel = 0;
+    forEachChannel<3>(
+        [&](auto c) { pixel |= ((value[c] + uint32_t(i) * slope[c] + d) >> 16) << L::kLayout.position[c]; });
+    storePixel<L::kBytes>(offsetBy(dest, i * step), pixel);
+  });
+  if constexpr (kDither) record->ditherPtr += n;
+  return true;
+}
+
 // Untextured: each channel's integer part of the colour plus the threshold,
 // held to the channel's range, packed.
 template <int32_t Format, uint32_t Index>
@@ -39,6 +66,7 @@ void storeShadedColor(uint32_t mask, SpanletRecord* record) {
     value[c] = record->colorIter[c].value;
     slope[c] = kSmooth ? record->colorIter[c].slope : 0;
   }
+  if (int run = leadingRun(mask); run && storeShadedRun<Format, Index>(run, value, slope, record)) return;
   uint8_t* dest = record->destPtr.ptr;
   const intptr_t step = intptr_t(record->pixelStep) * L::kBytes;
   const uint32_t* dither = record->ditherPtr;
@@ -48,13 +76,12 @@ void storeShadedColor(uint32_t mask, SpanletRecord* record) {
         if (!covered) return;
         const uint32_t d = kDither ? *dither : 0;
         uint32_t channel[3];
-        for (int c = 0; c < 3; ++c) channel[c] = saturatedInteger(value[c] + d, L::channelMax(c));
+        forEachChannel<3>([&](auto c) { channel[c] = saturatedInteger(value[c] + d, L::channelMax(c)); });
         storePixel<L::kBytes>(dest, L::packValues(channel));
       },
       [&] {
         dest = offsetBy(dest, step);
-        if constexpr (kSmooth)
-          for (int c = 0; c < 3; ++c) value[c] += slope[c];
+        if constexpr (kSmooth) forEachChannel<3>([&](auto c) { value[c] += slope[c]; });
         if constexpr (kDither) ++dither;
       });
   if constexpr (kDither) record->ditherPtr += visited;

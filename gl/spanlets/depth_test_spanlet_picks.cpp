@@ -36,22 +36,34 @@ void __glDepthTestSpanlet(uint32_t mask, SpanletRecord* record) {
     uint8_t* depth = record->depthPtr.ptr;
     const intptr_t step = intptr_t(record->pixelStep) * kBytes;
     uint32_t failed = ~mask;
-    uint32_t position = kFirstPosition;
-    walkChunk(
-        mask,
-        [&](bool covered) {
-          if (!covered) return;
-          const uint32_t key = kWide ? z : z >> 16;
-          if (!comparisonHolds(GL_NEVER + kFunc, key, loadPixel<kBytes>(depth)))
-            failed |= position;
-          else if constexpr (kWrite)
-            storePixel<kBytes>(depth, key);
-        },
-        [&] {
-          depth = offsetBy(depth, step);
-          z += dz;
-          position >>= 1;
-        });
+    if (const int run = leadingRun(mask)) {
+      walkRun(run, [&](int i) {
+        const uint32_t zi = z + uint32_t(i) * dz;
+        const uint32_t key = kWide ? zi : zi >> 16;
+        uint8_t* element = offsetBy(depth, i * step);
+        if (!comparisonHolds(GL_NEVER + kFunc, key, loadPixel<kBytes>(element)))
+          failed |= kFirstPosition >> i;
+        else if constexpr (kWrite)
+          storePixel<kBytes>(element, key);
+      });
+    } else {
+      uint32_t position = kFirstPosition;
+      walkChunk(
+          mask,
+          [&](bool covered) {
+            if (!covered) return;
+            const uint32_t key = kWide ? z : z >> 16;
+            if (!comparisonHolds(GL_NEVER + kFunc, key, loadPixel<kBytes>(depth)))
+              failed |= position;
+            else if constexpr (kWrite)
+              storePixel<kBytes>(depth, key);
+          },
+          [&] {
+            depth = offsetBy(depth, step);
+            z += dz;
+            position >>= 1;
+          });
+    }
     const uint32_t passed = ~failed;
     if (kStencil || passed) ctx->afterDepthStage(passed, record);
   }

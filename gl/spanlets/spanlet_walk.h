@@ -2,6 +2,8 @@
 // through a buffer, reading and writing pixels of 1 to 4 bytes, and turning
 // 16.16 colours into bytes.
 #pragma once
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include "rendering_context.h"
@@ -25,6 +27,35 @@ inline int walkChunk(uint32_t mask, Visit&& visit, Advance&& advance) {
     if (!mask) return visited;
     advance();
   }
+}
+
+// The number n of covered positions when they are exactly positions 0 to
+// n - 1 (a span's chunk that no stage before has thinned), else 0. Such a run
+// is walked by a straight loop, without a mask test per position.
+inline int leadingRun(uint32_t mask) {
+  const uint32_t uncovered = ~mask;
+  if (!mask || (uncovered & (uncovered + 1)) != 0) return 0;
+  return std::countl_one(mask);
+}
+
+// Calls body(i) for positions 0 to n - 1 of a run; a whole chunk gets a loop
+// of constant length.
+template <class Body>
+inline void walkRun(int n, Body&& body) {
+  if (n == 32) {
+    for (int i = 0; i < 32; ++i) body(i);
+  } else {
+    for (int i = 0; i < n; ++i) body(i);
+  }
+}
+
+// Whether value + i * slope, for i from 0 to n - 1, stays within [0, limit)
+// (limit at most 2^31): then no step wraps and no position of the run needs
+// holding to its range.
+inline bool runStaysInRange(uint32_t value, uint32_t slope, int n, int64_t limit) {
+  const int64_t first = static_cast<int32_t>(value);
+  const int64_t last = first + int64_t{static_cast<int32_t>(slope)} * (n - 1);
+  return std::min(first, last) >= 0 && std::max(first, last) < limit;
 }
 
 // Buffer addresses move in arithmetic that wraps: the first position of a
