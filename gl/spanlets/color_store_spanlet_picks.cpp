@@ -41,16 +41,27 @@ bool storeShadedRun(int n, const uint32_t value[3], const uint32_t slope[3], Spa
   });
   if (!inRange) return false;
   uint8_t* dest = record->destPtr.ptr;
-  const intptr_t step = intptr_t(record->pixelStep) * L::kBytes;
   const uint32_t* dither = record->ditherPtr;
-  walkRun(n, [&](int i) {
+  auto pixelAt = [&](int i) {
     const uint32_t d = kDither ? dither[i] : 0;
     uint32_t pixel = 0;
-    forEachChannel<3>(
-        [&](auto c) { pixel |= ((value[c] + uint32_t(i) * slope[c] + d) >> 16) << L::kLayout.position[c]; });
-    storePixel<L::kBytes>(offsetBy(dest, i * step), pixel);
-  });
+    forEachChannel<3>([&](auto c) { pixel |= L::fieldOfFixed16(c, value[c] + uint32_t(i) * slope[c] + d); });
+    return pixel;
+  };
   if constexpr (kDither) record->ditherPtr += n;
+  if constexpr (L::kBytes != 3) {
+    // A whole chunk is formed in memory order in a local block, then copied
+    // as one: a loop the compiler can carry out several pixels at a time.
+    if (n == 32) {
+      typename PixelWord<L::kBytes>::Type block[32];
+      const bool leftToRight = record->pixelStep > 0;
+      for (int k = 0; k < 32; ++k) block[k] = static_cast<typename PixelWord<L::kBytes>::Type>(pixelAt(leftToRight ? k : 31 - k));
+      std::memcpy(leftToRight ? dest : offsetBy(dest, -31 * L::kBytes), block, sizeof block);
+      return true;
+    }
+  }
+  const intptr_t step = intptr_t(record->pixelStep) * L::kBytes;
+  walkRun(n, [&](int i) { storePixel<L::kBytes>(offsetBy(dest, i * step), pixelAt(i)); });
   return true;
 }
 

@@ -39,4 +39,5 @@ inline uint32_t mulByte(int32_t a, int32_t b) {
 
 // P(a, b) for every pair of bytes, entry 256 a + b: one load in place of three.
 extern const std::array<uint8_t, 65536> ByteProductTable;
-inline uint32_t mulBytes(uint32_t a, uint32_t b) { return ByteProductTable[(a << 8) | b]; }
+// P is symmetric: row a holds P(a, b) = P(b, a) at b.
+inline const uint8_t* productRow(uint32_t a) { return ByteProductTable.data() + (a << 8); }

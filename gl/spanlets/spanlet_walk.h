@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include "rendering_context.h"
 #include "spanlet_record.h"
 
@@ -66,6 +67,12 @@ inline uint8_t* offsetBy(uint8_t* p, intptr_t bytes) {
 inline const uint8_t* offsetBy(const uint8_t* p, intptr_t bytes) {
   return reinterpret_cast<const uint8_t*>(reinterpret_cast<uintptr_t>(p) + static_cast<uintptr_t>(bytes));
 }
+
+// The word of a pixel of 1, 2 or 4 bytes.
+template <int Bytes>
+struct PixelWord {
+  using Type = std::conditional_t<Bytes == 1, uint8_t, std::conditional_t<Bytes == 2, uint16_t, uint32_t>>;
+};
 
 template <int Bytes>
 inline uint32_t loadPixel(const uint8_t* p) {

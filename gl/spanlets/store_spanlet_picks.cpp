@@ -9,19 +9,20 @@ namespace {
 
 using namespace spanlet;
 
-// A fast blend pair on one channel: x the fragment byte, a its alpha, dst the
-// destination byte (all three 0 to 255).
+// A fast blend pair on one channel: x the fragment byte, dst the destination
+// byte, byAlpha and byOneMinusAlpha the product rows of the fragment's alpha
+// a and of 255 - a (P is symmetric, so row a holds P(x, a) at x).
 template <uint32_t Pair>
-inline uint32_t blendChannel(uint32_t x, uint32_t a, uint32_t dst) {
+inline uint32_t blendChannel(uint32_t x, uint32_t dst, const uint8_t* byAlpha, const uint8_t* byOneMinusAlpha) {
   if constexpr (Pair == BlendSrcSrcAlpha + BlendDstZero) {
-    return mulBytes(x, a);
+    return byAlpha[x];
   } else if constexpr (Pair == BlendSrcSrcAlpha + BlendDstOne) {
-    uint32_t v = mulBytes(x, a) + dst;
+    uint32_t v = byAlpha[x] + dst;
     return v > 255 ? 255 : v;
   } else if constexpr (Pair == BlendSrcSrcAlpha + BlendDstOneMinusSrcAlpha) {
-    return mulBytes(x, a) + mulBytes(dst, 255 - a);
+    return byAlpha[x] + byOneMinusAlpha[dst];
   } else if constexpr (Pair == BlendSrcOneMinusSrcAlpha + BlendDstSrcAlpha) {
-    return mulBytes(x, 255 - a) + mulBytes(dst, a);
+    return byOneMinusAlpha[x] + byAlpha[dst];
   } else {
     // (GL_SRC_ALPHA_SATURATE, GL_ONE): the destination alpha is 1 on this
     // path, so the saturate factor is 0.
@@ -65,9 +66,10 @@ void storeColors(uint32_t mask, SpanletRecord* record) {
     if constexpr (kBlend) {
       uint32_t dst[3] = {};
       if constexpr (kReadsDest) L::expand(pixel, dst);
-      const uint32_t a = color[3];
+      const uint8_t* byAlpha = productRow(color[3]);
+      const uint8_t* byOneMinusAlpha = productRow(255 - color[3]);
       forEachChannel<3>([&](auto c) {
-        uint32_t v = blendChannel<kOp>(color[c], a, dst[c]);
+        uint32_t v = blendChannel<kOp>(color[c], dst[c], byAlpha, byOneMinusAlpha);
         byte[c] = kDither ? L::ditherByte(c, v, d) : v;
       });
     } else {
