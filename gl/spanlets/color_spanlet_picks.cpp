@@ -1,4 +1,6 @@
 // The colour stage family of the RGB formats and ColorSpanletPicks.
+#include <bit>
+#include <cstring>
 #include "color_spanlets.h"
 #include "pick_arrays.h"
 #include "pixel_layouts.h"
@@ -33,9 +35,24 @@ template <int32_t Format, int Channels>
 bool smoothBytesOfRun(int n, const uint32_t value[4], const uint32_t slope[4], uint8_t (*entry)[4]) {
   bool inRange = true;
   forEachChannel<Channels>([&](auto c) {
-    inRange = inRange && runStaysInRange(value[c], slope[c], n, int64_t{256} << colorShift<Format>(c));
+    inRange = inRange && runStaysInRange(value[c], slope[c], n, 256u << colorShift<Format>(c));
   });
   if (!inRange) return false;
+  if constexpr (std::endian::native == std::endian::little) {
+    // A whole chunk's entries are formed as words in a local block and copied
+    // as one: a loop the compiler can carry out several entries at a time.
+    if (n == 32) {
+      uint32_t block[32];
+      for (int i = 0; i < 32; ++i) {
+        uint32_t word = Channels == 3 ? uint32_t{entry[i][3]} << 24 : 0;
+        forEachChannel<Channels>(
+            [&](auto c) { word |= ((value[c] + uint32_t(i) * slope[c]) >> colorShift<Format>(c)) << (8 * c); });
+        block[i] = word;
+      }
+      std::memcpy(entry, block, sizeof block);
+      return true;
+    }
+  }
   walkRun(n, [&](int i) {
     forEachChannel<Channels>([&](auto c) {
       entry[i][c] = static_cast<uint8_t>((value[c] + uint32_t(i) * slope[c]) >> colorShift<Format>(c));

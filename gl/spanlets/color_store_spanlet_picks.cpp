@@ -34,10 +34,10 @@ template <int32_t Format, uint32_t Index>
 bool storeShadedRun(int n, const uint32_t value[3], const uint32_t slope[3], SpanletRecord* record) {
   using L = Rgb<Format>;
   constexpr bool kDither = (Index & ColorIndexDither) != 0;
-  constexpr int64_t kHeadroom = kDither ? kDitherThresholdMax : 0;
+  constexpr uint32_t kHeadroom = kDither ? kDitherThresholdMax : 0;
   bool inRange = true;
   forEachChannel<3>([&](auto c) {
-    inRange = inRange && runStaysInRange(value[c], slope[c], n, (int64_t{L::channelMax(c)} + 1) * 65536 - kHeadroom);
+    inRange = inRange && runStaysInRange(value[c], slope[c], n, ((L::channelMax(c) + 1) << 16) - kHeadroom);
   });
   if (!inRange) return false;
   uint8_t* dest = record->destPtr.ptr;

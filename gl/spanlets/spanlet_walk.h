@@ -50,13 +50,12 @@ inline void walkRun(int n, Body&& body) {
   }
 }
 
-// Whether value + i * slope, for i from 0 to n - 1, stays within [0, limit)
-// (limit at most 2^31): then no step wraps and no position of the run needs
-// holding to its range.
-inline bool runStaysInRange(uint32_t value, uint32_t slope, int n, int64_t limit) {
-  const int64_t first = static_cast<int32_t>(value);
-  const int64_t last = first + int64_t{static_cast<int32_t>(slope)} * (n - 1);
-  return std::min(first, last) >= 0 && std::max(first, last) < limit;
+// Whether value + i * slope, for i from 0 to n - 1 (n at most 32), stays
+// within [0, limit) (limit at most 2^31): then no step wraps and no position
+// of the run needs holding to its range. With the slope's size below 2^26 the
+// run moves less than 2^31, so both ends in range put every position there.
+inline bool runStaysInRange(uint32_t value, uint32_t slope, int n, uint32_t limit) {
+  return value < limit && value + slope * uint32_t(n - 1) < limit && slope + (1u << 26) < (1u << 27);
 }
 
 // Buffer addresses move in arithmetic that wraps: the first position of a
