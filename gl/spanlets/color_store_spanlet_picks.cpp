@@ -54,9 +54,14 @@ bool storeShadedRun(int n, const uint32_t value[3], const uint32_t slope[3], Spa
     // as one: a loop the compiler can carry out several pixels at a time.
     if (n == 32) {
       typename PixelWord<L::kBytes>::Type block[32];
-      const bool leftToRight = record->pixelStep > 0;
-      for (int k = 0; k < 32; ++k) block[k] = static_cast<typename PixelWord<L::kBytes>::Type>(pixelAt(leftToRight ? k : 31 - k));
-      std::memcpy(leftToRight ? dest : offsetBy(dest, -31 * L::kBytes), block, sizeof block);
+      using Word = typename PixelWord<L::kBytes>::Type;
+      if (record->pixelStep > 0) {
+        for (int k = 0; k < 32; ++k) block[k] = static_cast<Word>(pixelAt(k));
+        std::memcpy(dest, block, sizeof block);
+      } else {
+        for (int k = 0; k < 32; ++k) block[k] = static_cast<Word>(pixelAt(31 - k));
+        std::memcpy(offsetBy(dest, -31 * L::kBytes), block, sizeof block);
+      }
       return true;
     }
   }
