@@ -52,8 +52,9 @@ void storeWholePixels(uint32_t mask, SpanletRecord* record) {
   }
 }
 
+// Flattened: the per-pixel work is inlined into both walks whatever its size.
 template <int32_t Format, uint32_t Index>
-void storeColors(uint32_t mask, SpanletRecord* record) {
+[[gnu::flatten]] void storeColors(uint32_t mask, SpanletRecord* record) {
   using L = Rgb<Format>;
   constexpr bool kDither = (Index & StoreIndexDither) != 0;
   constexpr bool kBlend = (Index & StoreIndexBlend) == StoreIndexBlend;
