@@ -33,6 +33,10 @@ void __glEndColorBufferAccess(RenderingContext* ctx);
 int __glBeginColorDepthBufferAccess(RenderingContext* ctx);
 void __glEndColorDepthBufferAccess(RenderingContext* ctx);
 bool __glPointInClipRects(RenderingContext* ctx, int32_t x, int32_t y);
+// Whether an open access bracket of the context already holds its drawable
+// lock (the software path's begin took it), so that work inside needs no
+// lock of its own.
+bool __glAccessHoldsDrawableLock(const RenderingContext* ctx);
 
 // The rasterizer's bracket: the first level opens buffer access, the last
 // closes it. Open answers whether the buffers may be addressed; the caller
