@@ -196,7 +196,8 @@ inline void setGlDefaults(RenderingContext* c) {
   if (rgba) {
     for (float& s : c->currentScaledColor) s = 255.0f;
   } else {
-    c->indexWriteMask = (1u << c->visualConfig.indexBits) - 1;
+    const int bits = c->visualConfig.indexBits;
+    c->indexWriteMask = bits >= 32 ? 0xFFFFFFFFu : (1u << bits) - 1;
     c->currentScaledColor[0] = 1.0f;
   }
   c->currentNormal[2] = 1.0f;
