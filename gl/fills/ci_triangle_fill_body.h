@@ -30,11 +30,14 @@ struct Planes : rgba_fill::Planes<Key> {
 };
 
 // The index of a colour in the buffer's units, held to the range of a 32-bit
-// index so that the 16.16 conversion stays exact (1e10 saturates and then
-// wraps like any index).
-inline float indexOf(const RenderingContext* ctx, const GLfloat* color) {
-  return static_cast<float>(__glClampRange(static_cast<double>(color[0]) * ctx->colorScale[ConstRed],
-                                           -2147483648.0, 4294967295.0));
+// index as the stores hold it, so that the 16.16 conversion stays exact: a
+// flat 1e10 saturates and then wraps like any index. Smooth planes take it in
+// single precision, where the bound rounds to 2^32.
+inline double indexOf(const RenderingContext* ctx, const GLfloat* color) {
+  return __glClampRange(static_cast<double>(color[0]) * ctx->colorScale[ConstRed], -2147483648.0, 4294967295.0);
+}
+inline float planeIndexOf(const RenderingContext* ctx, const GLfloat* color) {
+  return static_cast<float>(indexOf(ctx, color));
 }
 
 // s/w, t/w and q/w of unit 0; the coordinates are taken as they are when the
@@ -52,7 +55,7 @@ void setUpPlanes(SpanletRecord& rec, RenderingContext* ctx, const FillTriangle& 
   rgba_fill::setUpCursors<P>(rec, ctx, tri);
 
   if constexpr (!P::kSmooth) {
-    rec.colorIter[0].value = toFixed16(static_cast<double>(indexOf(ctx, rgba_fill::flatColorOf(ctx, tri))) + P::kColorBias);
+    rec.colorIter[0].value = toFixed16(indexOf(ctx, rgba_fill::flatColorOf(ctx, tri)) + P::kColorBias);
     if constexpr (!P::kDither) rec.flatPixel = static_cast<uint32_t>(static_cast<int32_t>(rec.colorIter[0].value) >> 16);
   }
   if constexpr (P::kInterpolates) {
@@ -63,8 +66,8 @@ void setUpPlanes(SpanletRecord& rec, RenderingContext* ctx, const FillTriangle& 
                       tri.bottom->winCoords[2] * scale);
     }
     if constexpr (P::kSmooth)
-      setUpFixed16Plane(rec.colorIter[0], terms, indexOf(ctx, tri.top->colorPtr), indexOf(ctx, tri.mid->colorPtr),
-                        indexOf(ctx, tri.bottom->colorPtr), P::kColorBias);
+      setUpFixed16Plane(rec.colorIter[0], terms, planeIndexOf(ctx, tri.top->colorPtr),
+                        planeIndexOf(ctx, tri.mid->colorPtr), planeIndexOf(ctx, tri.bottom->colorPtr), P::kColorBias);
     if constexpr (P::kTexture) rgba_fill::describeLevelZero(rec, ctx);
     if constexpr (P::kAffine) {
       rgba_fill::TexturePoint top = rgba_fill::affineTexturePoint(tri.top);

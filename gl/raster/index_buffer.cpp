@@ -2,6 +2,7 @@
 // one-pixel fetches and stores by storage width (ordered dither, the index
 // logic operation and the index write mask), span stores and clears.
 #include "index_buffer.h"
+#include <cmath>
 #include "color_clear_value.h"
 #include "frame_buffers.h"
 #include "gl/state/float_conversion.h"
@@ -62,7 +63,7 @@ void clearMasked(ColorBuffer* b, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
 }  // namespace
 
 uint32_t __glIndexBits(double index) {
-  const double v = __glClampRange(index, -2147483648.0, 4294967295.0);
+  const double v = __glClampRange(std::floor(index), -2147483648.0, 4294967295.0);
   return uint32_t(int64_t(v));
 }
 

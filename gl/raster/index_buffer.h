@@ -20,7 +20,7 @@ void __glClearIndexBuffer(ColorBuffer* buffer);
 void __glClearIndexBufferByFill(ColorBuffer* buffer);
 void __glClearIndexRect(ColorBuffer* buffer, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 
-// The bits an index value leaves in a pixel before masking: truncated toward
-// zero in the range of a 32-bit index (signed or not), saturating beyond it;
-// NaN gives 0.
+// The bits an index value leaves in a pixel before masking: its floor, as the
+// spanlet path's arithmetic shift gives it (so -1 leaves all ones), in the
+// range of a 32-bit index (signed or not), saturating beyond it; NaN gives 0.
 uint32_t __glIndexBits(double index);

@@ -19,6 +19,32 @@ struct VisualOptions {
   int accumBits = 0;   // per channel
 };
 
+namespace state_context_detail {
+// The records a context points at that its creation would allocate.
+struct ContextStorage {
+  LightState lights[8]{};
+  MatrixStackEntry modelview[32]{}, projection[2]{}, texture[10]{};
+  AttribRecord* attribStack[16]{};
+  ClientAttribRecord* clientAttribStack[16]{};
+  GLuint nameStack[128]{};
+  TextureEnvState env[2]{};
+  GLfloat clipPlanes[6][4]{};
+
+  void attachTo(RenderingContext* c) {
+    c->lights = lights;
+    c->modelviewStack = c->modelviewTop = modelview;
+    c->projectionStack = c->projectionTop = projection;
+    c->textureMatrixStack = c->textureMatrixTop = texture;
+    c->attribStack = c->attribStackPointer = attribStack;
+    c->clientAttribStack = c->clientAttribStackPointer = clientAttribStack;
+    c->nameStack = nameStack;
+    c->textureUnit0.env = &env[0];
+    c->textureUnit1.env = &env[1];
+    c->clipPlanes = clipPlanes;
+  }
+};
+}  // namespace state_context_detail
+
 class StateContext {
  public:
   explicit StateContext(const VisualOptions& options = {});
@@ -39,13 +65,7 @@ class StateContext {
  private:
   ContextStandIn standIn_;
   RenderingContext* ctx_;
-  LightState lights_[8]{};
-  MatrixStackEntry modelview_[32]{}, projection_[2]{}, texture_[10]{};
-  AttribRecord* attribStack_[16]{};
-  ClientAttribRecord* clientAttribStack_[16]{};
-  GLuint nameStack_[128]{};
-  TextureEnvState env_[2]{};
-  GLfloat clipPlanes_[6][4]{};
+  state_context_detail::ContextStorage storage_;
   uint8_t alphaTestTable_[256]{};
   std::vector<std::string> steps_;
   static void record(RenderingContext* ctx, const char* step);
@@ -243,16 +263,7 @@ inline StateContext::StateContext(const VisualOptions& options) : ctx_(standIn_.
   using namespace state_context_detail;
   setVisual(&ctx_->visualConfig, options);
   setConstants(ctx_, options);
-  ctx_->lights = lights_;
-  ctx_->modelviewStack = ctx_->modelviewTop = modelview_;
-  ctx_->projectionStack = ctx_->projectionTop = projection_;
-  ctx_->textureMatrixStack = ctx_->textureMatrixTop = texture_;
-  ctx_->attribStack = ctx_->attribStackPointer = attribStack_;
-  ctx_->clientAttribStack = ctx_->clientAttribStackPointer = clientAttribStack_;
-  ctx_->nameStack = nameStack_;
-  ctx_->textureUnit0.env = &env_[0];
-  ctx_->textureUnit1.env = &env_[1];
-  ctx_->clipPlanes = clipPlanes_;
+  storage_.attachTo(ctx_);
   ctx_->frontBuffer.alphaTestTable = alphaTestTable_;
   setGlDefaults(ctx_);
   setModuleDefaults(ctx_);
