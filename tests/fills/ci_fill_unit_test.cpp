@@ -2,6 +2,7 @@
 // table, the index (flat, smooth, dithered, out of range), the frame (area,
 // direction, chunk masks, degenerate triangles, edge steps), the depth plane
 // and addresses, and coverage and indices against the generic fill.
+#include <limits>
 #include <random>
 #include <set>
 #include "fill_harness.h"
@@ -229,6 +230,36 @@ TEST(CiFill, FarthestDepthOnA32BitBufferSaturates) {
   ASSERT_FALSE(h.calls.empty());
   EXPECT_EQ(h.calls.front().record.spanZ.value, 0xFFFFFFFFu);
   EXPECT_EQ(h.at(10, 20).z, 0xFFFFFFFFu);
+}
+
+// Vertices far outside the range of the fill tricks: the part inside is cut
+// out and drawn with the same rule, every chunk on a row and column the
+// range can address; coordinates that are not finite draw nothing.
+TEST(CiFill, FarVerticesAreCutToTheRange) {
+  for (uint32_t key : {0x00u, 0x13u, 0x33u}) {
+    SCOPED_TRACE(key);
+    FillHarness h(1);
+    // A sliver from far left of the range to column 60, rows 10 to 16.
+    TestVertex a = indexVertex(-30000, 13, 5, 0.5f), b = indexVertex(60, 10, 5, 0.5f), c = indexVertex(60, 16, 5, 0.5f);
+    h.watch({&a, &b, &c});
+    h.draw(key, &a, &b, &c);
+    ASSERT_FALSE(h.calls.empty());
+    for (const SpanletCall& call : h.calls) {
+      const int first = call.pixelStep > 0 ? call.spanX : -call.spanX;
+      EXPECT_GE(call.spanY, -2048);
+      EXPECT_LE(call.spanY, 2047);
+      EXPECT_GE(first, -2048 - 31);
+      EXPECT_LE(first, 2047 + 31);
+    }
+    EXPECT_EQ(h.at(30, 13).hits, 1);
+    EXPECT_EQ(h.at(30, 9).hits, 0);
+    EXPECT_EQ(h.addressErrors, 0);
+    EXPECT_TRUE(h.watchedUnchanged());
+    h.clearRecord();
+    a.winCoords[0] = std::numeric_limits<float>::infinity();
+    h.draw(key, &a, &b, &c);
+    EXPECT_TRUE(h.calls.empty());
+  }
 }
 
 // Every member covers the pixels of the generic fill, with its indices (and
