@@ -1,6 +1,7 @@
 // The colour stage family of the RGB formats and ColorSpanletPicks.
 #include <bit>
 #include <cstring>
+#include "ci_spanlet_members.h"
 #include "color_spanlets.h"
 #include "pick_arrays.h"
 #include "pixel_layouts.h"
@@ -15,7 +16,10 @@ struct ColorFamily {
   static constexpr ReducedKey reduce(int32_t format, uint32_t index) { return reduceColorKey(format, index); }
   template <int32_t Format, uint32_t Index>
   static constexpr SpanletProc member() {
-    return &__glColorSpanlet<Format, Index>;
+    if constexpr (Format == PixelFormatCi8)
+      return &__glColorSpanletCi8<Index>;
+    else
+      return &__glColorSpanlet<Format, Index>;
   }
 };
 
@@ -102,10 +106,9 @@ void __glColorSpanlet(uint32_t mask, SpanletRecord* record) {
   record->spanContext->afterColorStage(mask, record);
 }
 
-// Formats 7 and 10 share one array; colour index has none yet.
+// Formats 7 and 10 share one array.
 constexpr SpanletPicksByFormat ColorSpanletPicks = [] {
-  SpanletPicksByFormat picks = picksByFormat<ColorFamily, 0, kColorIndexCount>();
-  picks[PixelFormatCi8] = {};
+  SpanletPicksByFormat picks = picksByFormat<ColorFamily, kColorIndexCountCi8, kColorIndexCount>();
   picks[PixelFormatRgb888] = picks[PixelFormatXrgb8888];
   return picks;
 }();

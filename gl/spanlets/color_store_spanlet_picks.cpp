@@ -1,4 +1,5 @@
 // The colour-and-store family and ColorStoreSpanletPicks.
+#include "ci_spanlet_members.h"
 #include "color_store_spanlets.h"
 #include "pick_arrays.h"
 #include "pixel_layouts.h"
@@ -13,7 +14,10 @@ struct ColorStoreFamily {
   static constexpr ReducedKey reduce(int32_t format, uint32_t index) { return reduceColorStoreKey(format, index); }
   template <int32_t Format, uint32_t Index>
   static constexpr SpanletProc member() {
-    return &__glColorStoreSpanlet<Format, Index>;
+    if constexpr (Format == PixelFormatCi8 && !isSharedByteColorStore(Index))
+      return &__glColorStoreSpanletCi8<Index>;
+    else
+      return &__glColorStoreSpanlet<Format, Index>;
   }
 };
 

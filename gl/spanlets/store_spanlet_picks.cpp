@@ -1,4 +1,5 @@
 // The fast store family and StoreSpanletPicks.
+#include "ci_spanlet_members.h"
 #include "pick_arrays.h"
 #include "spanlet_tables.h"
 #include "spanlet_walk.h"
@@ -105,7 +106,10 @@ struct StoreFamily {
   static constexpr ReducedKey reduce(int32_t format, uint32_t index) { return reduceStoreKey(format, index); }
   template <int32_t Format, uint32_t Index>
   static constexpr SpanletProc member() {
-    return &__glStoreSpanlet<Format, Index>;
+    if constexpr (Format == PixelFormatCi8 && !isSharedByteStore(Index))
+      return &__glStoreSpanletCi8<Index>;
+    else
+      return &__glStoreSpanlet<Format, Index>;
   }
 };
 
