@@ -67,3 +67,10 @@ void __glArrayTriangle(RenderingContext* ctx, VertexRecord* a, VertexRecord* b, 
 void __glArrayQuad(RenderingContext* ctx, VertexRecord* a, VertexRecord* b, VertexRecord* c, VertexRecord* d);
 int32_t __glArrayElementIndex(RenderingContext* ctx, const VertexRecord* v);
 extern const ArrayDrawProc ArrayDrawProcTable[10];
+
+// Entries without a declaration in the GL headers.
+extern "C" void __glLockArraysEXT(GLint first, GLsizei count);
+extern "C" void __glUnlockArraysEXT();
+extern "C" void __glArrayElementEXT(GLint i);
+extern "C" void __glCompileDrawArrays(GLenum mode, GLint first, GLsizei count);
+extern "C" void __glCompileDrawElements(GLenum mode, GLsizei count, GLenum type, const GLvoid* indices);

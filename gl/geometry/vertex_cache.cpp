@@ -12,7 +12,8 @@
 #include "wgl_process.h"
 
 // Packed-vertex-block writers of the display lists, by layout key 1 to 7.
-#define BLOCK_WRITER(n) void __glWriteBlockVertices##n(RenderingContext* ctx) __attribute__((weak));
+#define BLOCK_WRITER(n) \
+  void __glWriteBlockVertices##n(RenderingContext* ctx, const void* header) __attribute__((weak));
 BLOCK_WRITER(20)
 BLOCK_WRITER(21)
 BLOCK_WRITER(22)
@@ -56,7 +57,7 @@ const VertexProc VertexCacheCopyTable[2][16] = {
      cacheCopy<false, CopyColor::Color, kT>, cacheCopy<true, CopyColor::Color, kT>},
 };
 
-using BlockWriter = void (*)(RenderingContext*);
+using BlockWriter = void (*)(RenderingContext*, const void*);
 const BlockWriter kBlockWriters[8] = {nullptr,
                                       __glWriteBlockVertices20,
                                       __glWriteBlockVertices21,

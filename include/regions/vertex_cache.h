@@ -19,7 +19,8 @@ struct VertexCacheRegion {
   int32_t vertexCacheFlushState;
   uint32_t vertexCacheFlags;    // 1, 2, 4: 2-, 3-, 4-component vertices cached
   VertexProc cacheAttributeProc;
-  void (*blockPlaybackProc)(RenderingContext* ctx);
+  // The display lists' packed-vertex-block writer of the layout key (header).
+  void (*blockPlaybackProc)(RenderingContext* ctx, const void* header);
   CacheFlushProc cacheFlushEntries[10];
   CacheFlushProc cacheFlushProcs[10];
   uint32_t boardCachedPrimitive;

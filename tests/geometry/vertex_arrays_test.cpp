@@ -369,6 +369,20 @@ TEST_F(VertexArraysTest, LockedDrawsEqualUnlockedOnesInsideAndOutsideTheRange) {
   EXPECT_EQ(feedback(GL_3D, [] { glDrawArrays(GL_TRIANGLE_STRIP, 10, 100); }), strip);
   EXPECT_EQ(feedback(GL_3D, [] { glDrawArrays(GL_POINTS, 0, 120); }), points);
   EXPECT_EQ(feedback(GL_3D, [] { glDrawArrays(GL_TRIANGLE_STRIP, 10, 100); }), strip);
+  std::vector<GLushort> inside, outside;
+  for (GLushort i = 10; i < 110; ++i) inside.push_back(i);
+  for (GLushort i = 0; i < 120; ++i) outside.push_back(GLushort(119 - i));
+  glUnlockArraysEXT();
+  const auto insideUnlocked =
+      feedback(GL_3D, [&] { glDrawElements(GL_TRIANGLE_STRIP, 100, GL_UNSIGNED_SHORT, inside.data()); });
+  const auto outsideUnlocked =
+      feedback(GL_3D, [&] { glDrawElements(GL_LINES, 120, GL_UNSIGNED_SHORT, outside.data()); });
+  EXPECT_EQ(insideUnlocked, strip);
+  glLockArraysEXT(10, 100);
+  EXPECT_EQ(feedback(GL_3D, [&] { glDrawElements(GL_TRIANGLE_STRIP, 100, GL_UNSIGNED_SHORT, inside.data()); }),
+            insideUnlocked);
+  EXPECT_EQ(feedback(GL_3D, [&] { glDrawElements(GL_LINES, 120, GL_UNSIGNED_SHORT, outside.data()); }),
+            outsideUnlocked);
   glUnlockArraysEXT();
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
@@ -427,4 +441,60 @@ TEST_F(VertexArraysTest, DrawArraysFillsThePixelsGlBeginDoes) {
   glFinish();
   EXPECT_EQ(picture(), immediate);
 }
+}  // namespace
+
+namespace {
+// Each interleaved format drawn with glDrawArrays gives the picture of the
+// same elements sent by glArrayElement between glBegin and glEnd, lit and
+// unlit (the exact-layout batches and the table rows against the cache).
+struct PictureCase {
+  const char* name;
+  GLenum format;
+  int floats;          // per element
+  bool lit;
+};
+
+const PictureCase kPictureCases[] = {
+    {"V3F", GL_V3F, 3, false},           {"C3F_V3F", GL_C3F_V3F, 6, false},
+    {"C3F_V3F_Lit", GL_C3F_V3F, 6, true}, {"N3F_V3F_Lit", GL_N3F_V3F, 6, true},
+    {"C4F_N3F_V3F", GL_C4F_N3F_V3F, 10, false}, {"C4F_N3F_V3F_Lit", GL_C4F_N3F_V3F, 10, true},
+};
+
+class InterleavedPictures : public VertexArraysTest, public ::testing::WithParamInterface<PictureCase> {};
+
+TEST_P(InterleavedPictures, DrawArraysMatchesArrayElement) {
+  const PictureCase& c = GetParam();
+  start(true);
+  const float corners[4][2] = {{-0.7f, -0.6f}, {0.6f, -0.7f}, {0.7f, 0.6f}, {-0.6f, 0.7f}};
+  std::vector<float> data(size_t(c.floats) * 4);
+  for (int i = 0; i < 4; ++i) {
+    float* e = &data[size_t(c.floats * i)];
+    for (int k = 0; k < c.floats; ++k) e[k] = 0.2f + 0.15f * float((i + k) % 5);
+    e[c.floats - 3] = corners[i][0];
+    e[c.floats - 2] = corners[i][1];
+    e[c.floats - 1] = 0.0f;
+    if (c.format == GL_N3F_V3F || c.format == GL_C4F_N3F_V3F) e[c.floats - 4] = 1.0f;   // normals face the viewer
+  }
+  if (c.lit) glEnable(GL_LIGHTING), glEnable(GL_LIGHT0);
+  glInterleavedArrays(c.format, 0, data.data());
+  const auto* px = static_cast<const uint32_t*>(dibBits());
+  auto picture = [px] { return std::vector<uint32_t>(px, px + 100 * 100); };
+  glClear(GL_COLOR_BUFFER_BIT);
+  glBegin(GL_QUADS);
+  for (int i = 0; i < 4; ++i) glArrayElement(i);
+  glEnd();
+  glFinish();
+  const auto elements = picture();
+  // Until lighting is built, lit vertices are black.
+  if (!c.lit) {
+    EXPECT_NE(elements[50 * 100 + 50], 0u);
+  }
+  glClear(GL_COLOR_BUFFER_BIT);
+  glDrawArrays(GL_QUADS, 0, 4);
+  glFinish();
+  EXPECT_EQ(picture(), elements);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, InterleavedPictures, ::testing::ValuesIn(kPictureCases),
+                         [](const ::testing::TestParamInfo<PictureCase>& i) { return std::string(i.param.name); });
 }  // namespace
