@@ -37,6 +37,11 @@ bool enterDraw(RenderingContext* ctx) {
     ctx->beginState = 0;
     // A matrix, viewport, lighting or array change: a held range is stale.
     ctx->arrayFlags |= kArrayFetchPerBatch;
+    // A polygon mode change alone runs no array picker, yet lines need the
+    // generic layout, which reads the edge flags.
+    const bool generic = ctx->renderMode == GL_FEEDBACK || ctx->polygonModeFront != GL_FILL ||
+                         ctx->polygonModeBack != GL_FILL;
+    if (generic != (ctx->arrayLayoutColumn < 0)) ctx->chooseArrayProcs(ctx);
   }
   return true;
 }

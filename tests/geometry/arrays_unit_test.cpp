@@ -272,6 +272,24 @@ TEST_F(Arrays, CullVertexMarksFacesAwayAndReadsNoColour) {
   EXPECT_EQ(ctx->arrayBuffer[1].frontColor[0], -7.0f);
 }
 
+TEST_F(Arrays, APolygonModeChangeMakesTheNextDrawGeneric) {
+  const float v[] = {0, 0, 1, 0, 0, 1};
+  glVertexPointer(2, GL_FLOAT, 0, v);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  ctx->chooseArrayProcs = __glChooseArrayBatchProcs;
+  __glChooseArrayBatchProcs(ctx);
+  ASSERT_EQ(ctx->arrayLayoutColumn, 2);
+  ctx->polygonModeBack = GL_LINE;
+  ctx->beginState = 2;
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  EXPECT_EQ(ctx->arrayLayoutColumn, -1);
+  EXPECT_EQ(ctx->arrayBatchProc, __glArrayBatchGeneric);
+  ctx->polygonModeBack = GL_FILL;
+  ctx->beginState = 2;
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  EXPECT_EQ(ctx->arrayLayoutColumn, 2);
+}
+
 // --- the element buffer ----------------------------------------------------------------
 
 TEST_F(Arrays, ALockedRangeGrowsTheBufferInWholeBlocksAndAddressesByElement) {

@@ -498,3 +498,30 @@ TEST_P(InterleavedPictures, DrawArraysMatchesArrayElement) {
 INSTANTIATE_TEST_SUITE_P(Formats, InterleavedPictures, ::testing::ValuesIn(kPictureCases),
                          [](const ::testing::TestParamInfo<PictureCase>& i) { return std::string(i.param.name); });
 }  // namespace
+
+namespace {
+TEST_F(VertexArraysTest, APolygonModeChangeAfterADrawReachesTheArrays) {
+  start(true);
+  const float triangle[] = {-0.7f, -0.6f, 0.6f, -0.7f, 0.1f, 0.7f};
+  glVertexPointer(2, GL_FLOAT, 0, triangle);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  const auto* px = static_cast<const uint32_t*>(dibBits());
+  auto picture = [px] { return std::vector<uint32_t>(px, px + 100 * 100); };
+  glClear(GL_COLOR_BUFFER_BIT);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glFinish();
+  EXPECT_NE(picture()[40 * 100 + 50], 0u);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glBegin(GL_TRIANGLES);
+  for (int i = 0; i < 3; ++i) glArrayElement(i);
+  glEnd();
+  glFinish();
+  const auto outline = picture();
+  EXPECT_EQ(outline[40 * 100 + 50], 0u);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glFinish();
+  EXPECT_EQ(picture(), outline);
+}
+}  // namespace
