@@ -93,6 +93,12 @@ class VertexArraysTest : public GlContextTest {
     buffer.resize(size_t(std::max(n, 0)));
     return buffer;
   }
+  // The memory DC's pixels after everything drawn so far.
+  std::vector<uint32_t> picture() {
+    glFinish();
+    const auto* px = static_cast<const uint32_t*>(dibBits());
+    return std::vector<uint32_t>(px, px + 100 * 100);
+  }
   std::vector<Primitive> primitives2d(const std::function<void()>& draw) {
     return parse(feedback(GL_2D, draw), 2);
   }
@@ -423,13 +429,10 @@ TEST_F(VertexArraysTest, DrawArraysFillsThePixelsGlBeginDoes) {
   start(true);
   const float quad[] = {-0.6f, -0.6f, 0.6f, -0.6f, 0.6f, 0.6f, -0.6f, 0.6f};
   const GLubyte colors[] = {0, 255, 0, 255, 0, 0, 0, 0, 255, 255, 255, 0};
-  const auto* px = static_cast<const uint32_t*>(dibBits());
-  auto picture = [px] { return std::vector<uint32_t>(px, px + 100 * 100); };
   glClear(GL_COLOR_BUFFER_BIT);
   glBegin(GL_QUADS);
   for (int i = 0; i < 4; ++i) glColor3ubv(&colors[3 * i]), glVertex2fv(&quad[2 * i]);
   glEnd();
-  glFinish();
   const auto immediate = picture();
   EXPECT_NE(immediate[50 * 100 + 50], 0u);
   glClear(GL_COLOR_BUFFER_BIT);
@@ -438,7 +441,6 @@ TEST_F(VertexArraysTest, DrawArraysFillsThePixelsGlBeginDoes) {
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_COLOR_ARRAY);
   glDrawArrays(GL_QUADS, 0, 4);
-  glFinish();
   EXPECT_EQ(picture(), immediate);
 }
 }  // namespace
@@ -477,13 +479,10 @@ TEST_P(InterleavedPictures, DrawArraysMatchesArrayElement) {
   }
   if (c.lit) glEnable(GL_LIGHTING), glEnable(GL_LIGHT0);
   glInterleavedArrays(c.format, 0, data.data());
-  const auto* px = static_cast<const uint32_t*>(dibBits());
-  auto picture = [px] { return std::vector<uint32_t>(px, px + 100 * 100); };
   glClear(GL_COLOR_BUFFER_BIT);
   glBegin(GL_QUADS);
   for (int i = 0; i < 4; ++i) glArrayElement(i);
   glEnd();
-  glFinish();
   const auto elements = picture();
   // Until lighting is built, lit vertices are black.
   if (!c.lit) {
@@ -491,7 +490,6 @@ TEST_P(InterleavedPictures, DrawArraysMatchesArrayElement) {
   }
   glClear(GL_COLOR_BUFFER_BIT);
   glDrawArrays(GL_QUADS, 0, 4);
-  glFinish();
   EXPECT_EQ(picture(), elements);
 }
 
@@ -505,23 +503,34 @@ TEST_F(VertexArraysTest, APolygonModeChangeAfterADrawReachesTheArrays) {
   const float triangle[] = {-0.7f, -0.6f, 0.6f, -0.7f, 0.1f, 0.7f};
   glVertexPointer(2, GL_FLOAT, 0, triangle);
   glEnableClientState(GL_VERTEX_ARRAY);
-  const auto* px = static_cast<const uint32_t*>(dibBits());
-  auto picture = [px] { return std::vector<uint32_t>(px, px + 100 * 100); };
   glClear(GL_COLOR_BUFFER_BIT);
   glDrawArrays(GL_TRIANGLES, 0, 3);
-  glFinish();
   EXPECT_NE(picture()[40 * 100 + 50], 0u);
   glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
   glClear(GL_COLOR_BUFFER_BIT);
   glBegin(GL_TRIANGLES);
   for (int i = 0; i < 3; ++i) glArrayElement(i);
   glEnd();
-  glFinish();
   const auto outline = picture();
   EXPECT_EQ(outline[40 * 100 + 50], 0u);
   glClear(GL_COLOR_BUFFER_BIT);
   glDrawArrays(GL_TRIANGLES, 0, 3);
-  glFinish();
   EXPECT_EQ(picture(), outline);
+}
+}  // namespace
+
+namespace {
+TEST_F(VertexArraysTest, WithoutAVertexArrayDrawArraysSendsTheElementsAsCommands) {
+  start(true);
+  const GLubyte colors[] = {255, 0, 0, 0, 0, 255};
+  glColorPointer(3, GL_UNSIGNED_BYTE, 0, colors);
+  glEnableClientState(GL_COLOR_ARRAY);
+  EXPECT_TRUE(feedback(GL_2D, [] { glDrawArrays(GL_POINTS, 0, 2); }).empty());
+  GLfloat c[4];
+  glGetFloatv(GL_CURRENT_COLOR, c);
+  EXPECT_FLOAT_EQ(c[0], 0.0f);
+  EXPECT_FLOAT_EQ(c[2], 1.0f);
+  glDrawArrays(GL_POINTS, 0, 0);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 }  // namespace
