@@ -1,6 +1,6 @@
 // The frame-buffer stages of the pixel pipeline: the fetch chosen by what the
 // destination wants, and the store, with glDrawPixels' direct integer stores.
-#include "pending_pixel_procs.h"
+#include "frame_span_procs.h"
 #include "pipeline_stages.h"
 #include "span_procs.h"
 
