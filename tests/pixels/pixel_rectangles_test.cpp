@@ -372,6 +372,104 @@ TEST_F(OnXrgb, ColorIndicesPassTheIndexToColourMaps) {
   glPixelTransferi(GL_INDEX_OFFSET, 0);
 }
 
+// Every colour format with every component type: 16 pixels, pixel p holding
+// the minimum or maximum of component k by bit k of p, drawn and read back as
+// RGBA bytes (absent colour components 0, alpha 255 on XRGB).
+struct FormatCase {
+  const char* name;
+  GLenum format;
+  int components;
+  int8_t rgbaFrom[4];   // the format component each RGBA component comes from, -1 absent
+};
+struct TypeCase {
+  const char* name;
+  GLenum type;
+  int bytes;
+  uint32_t low, high;   // the element values of 0.0 and 1.0
+};
+const FormatCase kFormats[] = {
+    {"Red", GL_RED, 1, {0, -1, -1, -1}},          {"Green", GL_GREEN, 1, {-1, 0, -1, -1}},
+    {"Blue", GL_BLUE, 1, {-1, -1, 0, -1}},        {"Alpha", GL_ALPHA, 1, {-1, -1, -1, 0}},
+    {"Rgb", GL_RGB, 3, {0, 1, 2, -1}},            {"Rgba", GL_RGBA, 4, {0, 1, 2, 3}},
+    {"Luminance", GL_LUMINANCE, 1, {0, 0, 0, -1}}, {"LuminanceAlpha", GL_LUMINANCE_ALPHA, 2, {0, 0, 0, 1}},
+    {"Bgr", GL_BGR_EXT, 3, {2, 1, 0, -1}},        {"Bgra", GL_BGRA_EXT, 4, {2, 1, 0, 3}},
+    {"Abgr", GL_ABGR_EXT, 4, {3, 2, 1, 0}},
+};
+const TypeCase kTypes[] = {
+    {"UByte", GL_UNSIGNED_BYTE, 1, 0, 0xFF},          {"Byte", GL_BYTE, 1, 0x80, 0x7F},
+    {"UShort", GL_UNSIGNED_SHORT, 2, 0, 0xFFFF},      {"Short", GL_SHORT, 2, 0x8000, 0x7FFF},
+    {"UInt", GL_UNSIGNED_INT, 4, 0, 0xFFFFFFFFu},     {"Int", GL_INT, 4, 0x80000000u, 0x7FFFFFFFu},
+    {"Float", GL_FLOAT, 4, 0, 0x3F800000u},
+};
+
+class FormatsAndTypes : public PixelRects, public ::testing::WithParamInterface<std::tuple<FormatCase, TypeCase>> {};
+
+TEST_P(FormatsAndTypes, DrawAndReadBackAsBytes) {
+  const auto& [f, t] = GetParam();
+  ASSERT_TRUE(onSurface(Surface::Xrgb));
+  std::vector<uint8_t> image;
+  for (int p = 0; p < 16; ++p)
+    for (int k = 0; k < f.components; ++k) {
+      const uint32_t v = (p >> k) & 1 ? t.high : t.low;
+      const uint8_t* b = reinterpret_cast<const uint8_t*>(&v);
+      image.insert(image.end(), b, b + t.bytes);
+    }
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  drawAt(4, 4, 16, 1, f.format, t.type, image.data());
+  const std::vector<uint8_t> got = readRgba(4, 4, 16, 1);
+  for (int p = 0; p < 16; ++p) {
+    Rgba want{0, 0, 0, 255};
+    for (int c = 0; c < 3; ++c) want[size_t(c)] = f.rgbaFrom[c] >= 0 && (p >> f.rgbaFrom[c]) & 1 ? 255 : 0;
+    const uint8_t* g = &got[size_t(p) * 4];
+    EXPECT_EQ(Rgba({g[0], g[1], g[2], g[3]}), want) << "pixel " << p;
+  }
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FormatsAndTypes, ::testing::Combine(::testing::ValuesIn(kFormats), ::testing::ValuesIn(kTypes)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+                         });
+
+// Packed types: the most significant field alone, all fields set, and white
+// read back in the same type.
+struct PackedCase {
+  const char* name;
+  GLenum format, type;
+  int bytes;
+  uint32_t firstField, allOnes;
+  Rgba firstFieldColor;
+};
+const PackedCase kPacked[] = {
+    {"Rgb332", GL_RGB, GL_UNSIGNED_BYTE_3_3_2_EXT, 1, 0xE0, 0xFF, {255, 0, 0, 255}},
+    {"Bgr332", GL_BGR_EXT, GL_UNSIGNED_BYTE_3_3_2_EXT, 1, 0xE0, 0xFF, {0, 0, 255, 255}},
+    {"Rgba4444", GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4_EXT, 2, 0xF000, 0xFFFF, {255, 0, 0, 255}},
+    {"Bgra4444", GL_BGRA_EXT, GL_UNSIGNED_SHORT_4_4_4_4_EXT, 2, 0xF000, 0xFFFF, {0, 0, 255, 255}},
+    {"Abgr4444", GL_ABGR_EXT, GL_UNSIGNED_SHORT_4_4_4_4_EXT, 2, 0xF000, 0xFFFF, {0, 0, 0, 255}},
+    {"Rgba5551", GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1_EXT, 2, 0xF800, 0xFFFF, {255, 0, 0, 255}},
+    {"Rgba8888", GL_RGBA, GL_UNSIGNED_INT_8_8_8_8_EXT, 4, 0xFF000000u, 0xFFFFFFFFu, {255, 0, 0, 255}},
+    {"Bgra8888", GL_BGRA_EXT, GL_UNSIGNED_INT_8_8_8_8_EXT, 4, 0xFF000000u, 0xFFFFFFFFu, {0, 0, 255, 255}},
+    {"Rgba1010102", GL_RGBA, GL_UNSIGNED_INT_10_10_10_2_EXT, 4, 0xFFC00000u, 0xFFFFFFFFu, {255, 0, 0, 255}},
+};
+class PackedTypes : public PixelRects, public ::testing::WithParamInterface<PackedCase> {};
+
+TEST_P(PackedTypes, FirstFieldAllFieldsAndWhiteReadBack) {
+  const PackedCase& c = GetParam();
+  ASSERT_TRUE(onSurface(Surface::Xrgb));
+  uint8_t image[8] = {};
+  std::memcpy(image, &c.firstField, size_t(c.bytes));
+  std::memcpy(image + c.bytes, &c.allOnes, size_t(c.bytes));
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  drawAt(0, 0, 2, 1, c.format, c.type, image);
+  EXPECT_EQ(readOne(0, 0), c.firstFieldColor);
+  EXPECT_EQ(readOne(1, 0), Rgba({255, 255, 255, 255}));
+  uint32_t back = 0;
+  glReadPixels(1, 0, 1, 1, c.format, c.type, &back);
+  EXPECT_EQ(back, c.allOnes);
+}
+INSTANTIATE_TEST_SUITE_P(Table, PackedTypes, ::testing::ValuesIn(kPacked),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The direct 16-bit paths on the 5:6:5 memory DC, read as stored words.
 class On565 : public PixelRects {
  protected:
