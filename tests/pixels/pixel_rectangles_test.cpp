@@ -571,6 +571,26 @@ TEST_F(On565, DepthImagesTakeTheRasterColour) {
   EXPECT_EQ(storedDepth(3, 3), 0x3FFFu);
 }
 
+// A window whose top right quarter another window covers: the direct path
+// writes the two visible clip rectangles only.
+TEST_F(PixelRects, DirectDrawsIntoACoveredWindowWriteOnlyItsVisiblePart) {
+  ASSERT_TRUE(onWindow(32, 32, false, 16, 10, 20));
+  HWND above = HostCreateWindow(26, 20, 16, 16, nullptr);
+  glDisable(GL_DITHER);
+  fill(0x1234, true);
+  std::vector<uint8_t> white(32 * 32 * 3, 255);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  drawAt(0, 0, 32, 32, GL_RGB, GL_UNSIGNED_BYTE, white.data());
+  const bool topDown = drawableTopDown();
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      const int screenRow = topDown ? 31 - y : y;
+      const bool covered = x >= 16 && screenRow < 16;   // the other window's pixels
+      ASSERT_EQ(pixel(x, y, true), covered ? 0x1234u : 0xFFFFu) << x << "," << y;
+    }
+  HostDestroyWindow(above);
+}
+
 TEST_F(PixelRects, DeepDepthReadsAllOnesAtTheFarPlane) {
   ASSERT_TRUE(onMemoryDcWithDeepDepth(32, 16, 16));
   glEnable(GL_DEPTH_TEST);
