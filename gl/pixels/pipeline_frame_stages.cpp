@@ -10,10 +10,7 @@ namespace {
 // tables, or the transfer tables built when stale. False when they cannot be
 // had (the float path serves then).
 bool colorTablesReady(RenderingContext* ctx, GLfloat* const* tables, uint8_t* valid, ContextProc build) {
-  if (valid && !*valid) {
-    if (!build) return false;
-    build(ctx);
-  }
+  if (valid && !*valid) build(ctx);
   for (int c = 0; c < 4; ++c)
     if (!tables[c]) return false;
   for (int c = 0; c < 4; ++c) ctx->ubyteColorTables[c] = tables[c];
@@ -22,7 +19,6 @@ bool colorTablesReady(RenderingContext* ctx, GLfloat* const* tables, uint8_t* va
 
 bool indexTableReady(RenderingContext* ctx, GLfloat* table, uint8_t* valid, ContextProc build) {
   if (valid && !*valid) {
-    if (!build) return false;
     build(ctx);
     table = ctx->ubyteIndexTransferTable;
   }

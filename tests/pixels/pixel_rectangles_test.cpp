@@ -171,6 +171,17 @@ TEST_P(OnEverySurface, DepthImagesReadBackAtEveryDepth) {
   GLfloat scaled = 0;
   glReadPixels(5, 1, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &scaled);
   EXPECT_EQ(scaled, 1.0f);
+  // Copied depth values, at x zoom 2.
+  glPixelZoom(2.0f, 1.0f);
+  glRasterPos2i(10, 10);
+  glCopyPixels(1, 1, 3, 1, GL_DEPTH);
+  glPixelZoom(1.0f, 1.0f);
+  GLuint copied[6] = {};
+  glReadPixels(10, 10, 6, 1, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, copied);
+  EXPECT_EQ(copied[0], 0xFFFF0000u);
+  EXPECT_EQ(copied[1], 0xFFFF0000u);
+  EXPECT_EQ(copied[2], 0u);
+  EXPECT_EQ(copied[3], 0u);
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
@@ -209,6 +220,10 @@ TEST_P(OnEverySurface, StencilImagesAreMaskedMappedAndReadAsBitmaps) {
   EXPECT_EQ(packed[1], 0xEA);   // 111 01010
   glPixelStorei(GL_PACK_LSB_FIRST, GL_FALSE);
   glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+  // Copied stencil values, one row up onto themselves.
+  glRasterPos2i(10, 6);
+  glCopyPixels(10, 5, 10, 1, GL_STENCIL);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(storedStencil(10 + i, 6), i % 2 ? 0u : 1u) << i;
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
