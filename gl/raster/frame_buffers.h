@@ -83,6 +83,13 @@ void __glStorePixel24(ColorBuffer* buffer, const Fragment* fragment);
 void __glStorePixel32(ColorBuffer* buffer, const Fragment* fragment);
 void __glStorePixel32Alpha(ColorBuffer* buffer, const Fragment* fragment);
 
+// One-fragment procedures: FragmentProcPicks by 1 alpha | 2 stencil | 4 depth
+// test, each testing the clip box first.
+extern const std::array<FragmentStoreProc, 8> FragmentProcPicks;
+void __glStoreFragmentClipped(ColorBuffer* buffer, const Fragment* fragment);
+void __glStoreFragmentBothBuffers(ColorBuffer* buffer, const Fragment* fragment);
+void __glChooseFragmentProcs(RenderingContext* ctx);
+
 // Depth buffer.
 void __glInitDepthBuffer(DepthBuffer* buffer, RenderingContext* ctx);
 void __glAttachDepthBuffer(BufferHeader* buffer, BufferDescription* description, RenderingContext* ctx);
