@@ -35,6 +35,7 @@ struct GeometrySlotsRegion {
   VertexCompletionProc vertexCompletionProcs[4];   // by coordinate count
   VertexProc texGenProc;
   VertexProc texGenPlainProc;   // texture generation without the wrappers, for the raster position
+  VertexProc texGenInnerProc;   // the generation a texel or 1/w wrapper in texGenProc runs first
   LightVertexProc lightVertexProc;
   FogVertexProc fogVertexProc;
 
