@@ -1,10 +1,6 @@
 #include "board/fan_polygon_batches.h"
 #include <algorithm>
-
-// Completes, clips and draws one triangle of array vertices; arrives with the
-// array draw procedures.
-void __glArrayTriangle(RenderingContext* ctx, VertexRecord* a, VertexRecord* b, VertexRecord* c)
-    __attribute__((weak));
+#include "gl/geometry/array_path.h"
 
 namespace {
 constexpr int32_t kFanMode = 6;
@@ -13,7 +9,7 @@ constexpr uint32_t kFetchPerBatch = 0x2;
 
 VertexRecord* batchVertex(RenderingContext* ctx, int32_t firstSlot, const uint32_t* indices, int32_t i) {
   int32_t slot = firstSlot + i;
-  return &ctx->arrayBuffer[indices ? int32_t(indices[slot]) : slot];
+  return __glArrayRecord(ctx, indices ? int32_t(indices[slot]) : slot);
 }
 
 // Draws the triangle unless it lies wholly outside one plane; a triangle
@@ -21,8 +17,7 @@ VertexRecord* batchVertex(RenderingContext* ctx, int32_t firstSlot, const uint32
 void drawArrayTriangle(RenderingContext* ctx, VertexRecord* a, VertexRecord* b, VertexRecord* c) {
   uint32_t any = (a->vertexFlags | b->vertexFlags | c->vertexFlags) & kVertexOutsideMask;
   if (!any) return ctx->drawTriangleProc(ctx, a, b, c);
-  if ((a->vertexFlags & b->vertexFlags & c->vertexFlags & kVertexOutsideMask) == 0 && __glArrayTriangle)
-    __glArrayTriangle(ctx, a, b, c);
+  if ((a->vertexFlags & b->vertexFlags & c->vertexFlags & kVertexOutsideMask) == 0) __glArrayTriangle(ctx, a, b, c);
 }
 
 // Element number of batch position i (i >= 2), for the polygon's first and
@@ -53,7 +48,7 @@ void drawFanLike(RenderingContext* ctx, int32_t first, int32_t count, const uint
     const int32_t centre = indices ? int32_t(indices[first]) : first;
     if constexpr (kMode == kPolygonMode) {
       ctx->lineStippleReset = 0;
-      ctx->provokingVertex = &ctx->arrayBuffer[centre];
+      ctx->provokingVertex = __glArrayRecord(ctx, centre);
     }
     return render(ctx, first, centre, count, indices, first, first + count);
   }
@@ -87,7 +82,7 @@ void __glDrawArraysPolygon(RenderingContext* ctx, int32_t first, int32_t count, 
 
 void __glRenderFanBatch(RenderingContext* ctx, int32_t firstSlot, int32_t centre, int32_t count,
                         const uint32_t* indices, int32_t, int32_t) {
-  VertexRecord* c = &ctx->arrayBuffer[centre];
+  VertexRecord* c = __glArrayRecord(ctx, centre);
   c->vertexFlags |= kVertexEdgeFlag;
   VertexRecord* prev = batchVertex(ctx, firstSlot, indices, 1);
   prev->vertexFlags |= kVertexEdgeFlag;
@@ -106,7 +101,7 @@ void __glRenderFanBatch(RenderingContext* ctx, int32_t firstSlot, int32_t centre
 // always.
 void __glRenderPolygonBatch(RenderingContext* ctx, int32_t firstSlot, int32_t centre, int32_t count,
                             const uint32_t* indices, int32_t rangeFirst, int32_t rangeEnd) {
-  VertexRecord* c = &ctx->arrayBuffer[centre];
+  VertexRecord* c = __glArrayRecord(ctx, centre);
   VertexRecord* prev = batchVertex(ctx, firstSlot, indices, 1);
   for (int32_t i = 2; i < count; ++i) {
     VertexRecord* v = batchVertex(ctx, firstSlot, indices, i);

@@ -1,5 +1,6 @@
 // Texture objects as the board makes them: the object, its levels and its
 // register image in one set of blocks from the context's memory procedures.
+#include "gl/texture/tex_image_checks.h"
 #include "gl/texture/texel_formats.h"
 #include "gl/texture/texture_objects.h"
 
@@ -8,6 +9,7 @@ void destroyTextureObject(RenderingContext* ctx, TextureObject* texture) {
   texture->texObjectProcs.unload(ctx, texture);
   for (GLint i = 0; i < ctx->maxTextureLevels; ++i) texture->releaseLevel(ctx, texture, i);
   ctx->imports.freeMemory(ctx, texture->levels);
+  if (texture->palette) ctx->imports.freeMemory(ctx, texture->palette);
   ctx->imports.freeMemory(ctx, texture->boardRecord);
   ctx->imports.freeMemory(ctx, texture);
 }
@@ -68,6 +70,10 @@ TextureObject* __glCreateTextureObject(RenderingContext* ctx, GLuint name, int32
   texture->texObjectProcs = {destroyTextureObject, noUpload, __glEvictTexture};
   texture->setLevelImage = targetIndex >= 2 ? __glBoardSetProxyTexLevel : __glBoardAllocTexLevel;
   texture->releaseLevel = __glBoardFreeTexLevel;
+  texture->copyImageProc = __glCopyTexImageAndEvict;
+  texture->colorTable.tableInternalFormat = GL_RGBA;
+  texture->colorTable.tableComponents = 4;
+  texture->paletteBaseFormat = GL_RGBA;
   texture->boardRecord = board;
   return texture;
 }

@@ -155,14 +155,15 @@ void waitIdle() {
   record(BoardCall::Wait);
 }
 
+// The driver's lock before the memory's, as the escapes take them.
 void queryNonLocalMemory(uint32_t* cpuBase, uint32_t* deviceBase) {
+  auto& d = hostDisplayDriver();
+  std::lock_guard<std::recursive_mutex> g(d.lock);
   auto& m = hostBoardMemory();
-  std::lock_guard<std::recursive_mutex> g(m.lock);
+  std::lock_guard<std::recursive_mutex> g2(m.lock);
   m.ensureArenas();
   *cpuBase = static_cast<uint32_t>(m.nonLocal.base());
   *deviceBase = m.nonLocalBusBase;
-  auto& d = hostDisplayDriver();
-  std::lock_guard<std::recursive_mutex> g2(d.lock);
   record(BoardCall::QueryNonLocalMemory, *cpuBase, *deviceBase);
 }
 

@@ -58,3 +58,4 @@ extern "C" HANDLE HostGlobalFree(HANDLE block) {
 
 extern "C" void HostTestFailAllocationAfter(long skip) { failAfter.store(skip); }
 extern "C" long HostTestLiveAllocations() { return live.load(); }
+extern "C" long HostTestAllocationsBeforeFailure() { return failAfter.load(); }

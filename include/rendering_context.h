@@ -41,6 +41,7 @@
 #include "regions/evaluator_maps.h"
 #include "regions/matrix_stacks.h"
 #include "regions/rasterizer_state.h"
+#include "regions/span_pipeline.h"
 #include "regions/derived_pixel_state.h"
 #include "regions/buffers.h"
 #include "regions/drawable_link.h"
@@ -50,19 +51,23 @@
 #include "regions/command_buffer.h"
 #include "regions/marker.h"
 
+// The attribute block: the state the attribute stacks save and the context
+// copy takes, from the current attributes to the status.
+struct AttribBlock : CurrentAttributesRegion,
+                     PrimitiveStateRegion,
+                     PixelTransferStateRegion,
+                     LightingStateRegion,
+                     FragmentStateRegion,
+                     TransformStateRegion,
+                     EnablesRegion,
+                     ColorHintStateRegion,
+                     EvaluatorGridRegion,
+                     TextureUnitStateRegion,
+                     ContextStatusRegion {};
+
 struct RenderingContext : ContextImportsRegion,
                           ContextExportsRegion,
-                          CurrentAttributesRegion,
-                          PrimitiveStateRegion,
-                          PixelTransferStateRegion,
-                          LightingStateRegion,
-                          FragmentStateRegion,
-                          TransformStateRegion,
-                          EnablesRegion,
-                          ColorHintStateRegion,
-                          EvaluatorGridRegion,
-                          TextureUnitStateRegion,
-                          ContextStatusRegion,
+                          AttribBlock,
                           ContextVisualRegion,
                           ConstantsLimitsRegion,
                           ByteConversionRegion,
@@ -87,6 +92,7 @@ struct RenderingContext : ContextImportsRegion,
                           EvaluatorMapsRegion,
                           MatrixStacksRegion,
                           RasterizerStateRegion,
+                          SpanPipelineRegion,
                           DerivedPixelStateRegion,
                           BufferAccessRegion,
                           DrawableLinkRegion,

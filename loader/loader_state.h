@@ -13,7 +13,8 @@ extern LoaderDriver loaderDriver;
 
 // The table DrvSetContext returned to this thread; null before any. The
 // thread's current context and device context go with it.
-extern thread_local const ContextDispatchTable* loaderThreadTable;
+// Initial-exec: the entries read it with one thread-pointer-relative load.
+extern __thread const ContextDispatchTable* loaderThreadTable __attribute__((tls_model("initial-exec")));
 extern thread_local DHGLRC loaderThreadContext;
 extern thread_local HDC loaderThreadDC;
 void loaderForgetThreadContext();

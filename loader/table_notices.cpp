@@ -2,7 +2,7 @@
 #include "loader/loader.h"
 #include "loader_state.h"
 
-thread_local const ContextDispatchTable* loaderThreadTable;
+__thread const ContextDispatchTable* loaderThreadTable __attribute__((tls_model("initial-exec")));
 thread_local DHGLRC loaderThreadContext;
 thread_local HDC loaderThreadDC;
 

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Installs the build and test tools with apt-get when any is missing.
+# Installs the build and test tools with apt-get when any is missing, and
+# the Debian packages named as arguments when they are not installed.
 set -euo pipefail
 
 missing=()
+for package in "$@"; do
+  dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
+done
 command -v cmake >/dev/null 2>&1 || missing+=(cmake)
 command -v g++ >/dev/null 2>&1 || missing+=(g++)
 command -v make >/dev/null 2>&1 || missing+=(make)

@@ -1,241 +1,147 @@
-// Triangle fill benchmark: fixed workloads drawn through the system library's
-// stand-in into a 1024 x 768 memory DC (the software path). For each workload
-// it prints the median of several runs in Mpixels/s and Mtriangles/s and the
-// triangle fill that served it.
+// Triangle fill benchmark: fixed workloads drawn in immediate mode into a
+// 1024 x 768 target. By default through the system library's stand-in into a
+// memory DC (the software path), printing for each workload the median of
+// several runs in Mpixels/s and Mtriangles/s and the triangle fill that
+// served it.
 //
-//   fill_benchmark [--workload NAME] [--runs N] [--bits 32|16] [--list]
-#include <cxxabi.h>
-#include <dlfcn.h>
-#include <elf.h>
+//   fill_benchmark [--workload NAME] [--runs N] [--bits 32|16] [--growth] [--list]
+//                  [--compare] [--callgrind]
+//
+// --growth runs the cost-growth series in place of the main workloads.
+// --compare runs the driver and Mesa's llvmpipe (through OSMesa, one thread
+// and all threads) interleaved, one child process per backend and round,
+// checks that both drew the same coverage and prints the ratio of the
+// driver's speed to llvmpipe's with one thread. --callgrind prints the
+// driver's instructions per pixel and per triangle, counted by callgrind over
+// one run of each workload.
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <functional>
-#include <random>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
-#include "loader/loader.h"
-#include "rendering_context.h"
+#include "bench/child_runs.h"
+#include "bench/fill_names.h"
+#include "bench/gl_api.h"
+#include "bench/osmesa_backend.h"
+#include "bench/workloads.h"
 #if __has_include("host/gdi.h")
 #include "host/gdi.h"
 #define FILL_BENCHMARK_HAS_MEMORY_DCS 1
 #endif
 
+using namespace bench;
+
 namespace {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
+GlApi gl;
 
-struct BenchVertex {
-  float x, y, z;
-  float r, g, b, a;
+struct Options {
+  std::string only;
+  int runs = 5;
+  int bits = 32;
+  int depthBits = 0;
+  bool growth = false;
+  bool list = false;
+  bool compare = false;
+  bool callgrind = false;
+  bool report = false;   // a child's machine-readable lines
+  std::string backend = "korvel";
 };
-
-struct Workload {
-  const char* name;
-  const char* description;
-  bool blend;
-  std::vector<BenchVertex> vertices;   // three per triangle
-  double pixels;                       // covered area of one run
-};
-
-// Window depth w in object z under glOrtho(..., -1, 1).
-float objectZ(double windowZ) { return static_cast<float>(1.0 - 2.0 * windowZ); }
-
-// Full-screen quads, each repeat nearer than the one before, so that every
-// fragment passes GL_LESS.
-Workload fullScreenQuads(const char* name, const char* description, bool blend) {
-  Workload w{name, description, blend, {}, 0};
-  const int repeats = 16;
-  for (int i = 0; i < repeats; ++i) {
-    float z = objectZ(0.9 - 0.8 * i / repeats);
-    float alpha = blend ? 0.5f : 1.0f;
-    BenchVertex v[4] = {{0, 0, z, 1, 0, 0, alpha},
-                        {kWidth, 0, z, 0, 1, 0, alpha},
-                        {kWidth, kHeight, z, 0, 0, 1, alpha},
-                        {0, kHeight, z, 1, 1, 1, alpha}};
-    for (int k : {0, 1, 2, 0, 2, 3}) w.vertices.push_back(v[k]);
-    w.pixels += static_cast<double>(kWidth) * kHeight;
-  }
-  return w;
-}
-
-// Right triangles of the given area, turned at random, nearer one by one.
-Workload scattered(const char* name, const char* description, int count, double area, bool scanOrder) {
-  Workload w{name, description, false, {}, 0};
-  std::mt19937 random(12345);
-  std::uniform_real_distribution<double> unit(0.0, 1.0);
-  double leg = std::sqrt(2.0 * area);
-  double margin = leg * 1.5;
-  int columns = static_cast<int>(std::sqrt(count * static_cast<double>(kWidth) / kHeight));
-  for (int i = 0; i < count; ++i) {
-    double x, y;
-    if (scanOrder) {
-      int row = i / columns, column = i % columns;
-      int rows = (count + columns - 1) / columns;
-      x = margin + (kWidth - 2 * margin) * (column + 0.5) / columns;
-      y = margin + (kHeight - 2 * margin) * (row + 0.5) / rows;
-    } else {
-      x = margin + (kWidth - 2 * margin) * unit(random);
-      y = margin + (kHeight - 2 * margin) * unit(random);
-    }
-    double angle = 2.0 * M_PI * unit(random);
-    double ux = leg * std::cos(angle), uy = leg * std::sin(angle);
-    float z = objectZ(0.95 - 0.9 * i / count);
-    auto color = [&] { return static_cast<float>(unit(random)); };
-    w.vertices.push_back({static_cast<float>(x), static_cast<float>(y), z, color(), color(), color(), 1});
-    w.vertices.push_back({static_cast<float>(x + ux), static_cast<float>(y + uy), z, color(), color(), color(), 1});
-    w.vertices.push_back({static_cast<float>(x - uy), static_cast<float>(y + ux), z, color(), color(), color(), 1});
-    w.pixels += area;
-  }
-  return w;
-}
-
-std::vector<Workload> workloads() {
-  std::vector<Workload> list;
-  list.push_back(fullScreenQuads("fullscreen", "full-screen smooth quads, depth tested, each nearer", false));
-  list.push_back(fullScreenQuads("fullscreen-blend", "the same, blended (src alpha, 1 - src alpha)", true));
-  list.push_back(scattered("small-random", "100,000 smooth depth-tested triangles of 10 pixels, random", 100000, 10.0, false));
-  list.push_back(scattered("small-scan", "the same in scan order", 100000, 10.0, true));
-  list.push_back(scattered("medium", "10,000 smooth depth-tested triangles of 1,000 pixels", 10000, 1000.0, false));
-  return list;
-}
-
-// --- which fill served: the context's triangleFill slot, named through the
-// driver module's own symbol table (its procedures are not exported) --------
-
-std::string shortFillName(const std::string& demangled) {
-  std::string name = demangled;
-  size_t open = name.find('(');
-  if (open != std::string::npos) name.erase(open);
-  if (name.rfind("void ", 0) == 0) name.erase(0, 5);
-  // A member of a keyed family carries its key in two hexadecimal digits.
-  size_t angle = name.find('<');
-  if (angle == std::string::npos) return name;
-  std::string base = name.substr(0, angle);
-  const char* argument = name.c_str() + angle + 1;
-  if (*argument < '0' || *argument > '9') return base;
-  char hex[8];
-  std::snprintf(hex, sizeof hex, "%02lX", std::strtoul(argument, nullptr, 0));
-  return base + hex;
-}
-
-std::string demangle(const char* symbol) {
-  int status = 0;
-  char* text = abi::__cxa_demangle(symbol, nullptr, nullptr, &status);
-  std::string result = status == 0 && text ? text : symbol;
-  std::free(text);
-  return result;
-}
-
-std::string localSymbolAt(const char* path, uintptr_t offset) {
-  std::ifstream file(path, std::ios::binary);
-  std::vector<char> image((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (image.size() < sizeof(Elf64_Ehdr)) return {};
-  const auto* header = reinterpret_cast<const Elf64_Ehdr*>(image.data());
-  if (std::memcmp(header->e_ident, ELFMAG, SELFMAG) != 0 || header->e_ident[EI_CLASS] != ELFCLASS64) return {};
-  if (header->e_shoff + static_cast<size_t>(header->e_shnum) * sizeof(Elf64_Shdr) > image.size()) return {};
-  const auto* sections = reinterpret_cast<const Elf64_Shdr*>(image.data() + header->e_shoff);
-  for (int i = 0; i < header->e_shnum; ++i) {
-    if (sections[i].sh_type != SHT_SYMTAB || sections[i].sh_link >= header->e_shnum) continue;
-    const Elf64_Shdr& strings = sections[sections[i].sh_link];
-    if (sections[i].sh_offset + sections[i].sh_size > image.size() || strings.sh_offset + strings.sh_size > image.size())
-      return {};
-    const auto* symbols = reinterpret_cast<const Elf64_Sym*>(image.data() + sections[i].sh_offset);
-    size_t count = sections[i].sh_size / sizeof(Elf64_Sym);
-    for (size_t s = 0; s < count; ++s) {
-      const Elf64_Sym& sym = symbols[s];
-      if (ELF64_ST_TYPE(sym.st_info) != STT_FUNC || sym.st_name >= strings.sh_size) continue;
-      if (offset >= sym.st_value && offset < sym.st_value + std::max<Elf64_Xword>(sym.st_size, 1))
-        return image.data() + strings.sh_offset + sym.st_name;
-    }
-  }
-  return {};
-}
-
-std::string procedureName(const void* procedure) {
-  Dl_info info{};
-  if (!dladdr(procedure, &info) || !info.dli_fname) return "unknown";
-  if (info.dli_sname && info.dli_saddr == procedure) return shortFillName(demangle(info.dli_sname));
-  std::string symbol = localSymbolAt(info.dli_fname, reinterpret_cast<uintptr_t>(procedure) -
-                                                          reinterpret_cast<uintptr_t>(info.dli_fbase));
-  return symbol.empty() ? "unknown" : shortFillName(demangle(symbol.c_str()));
-}
-
-// The loader's current table is the dispatchTable of the current context.
-const RenderingContext* currentContext() {
-  static RenderingContext probe;
-  const void* table = loaderCurrentTable();
-  if (!table) return nullptr;
-  ptrdiff_t offset = reinterpret_cast<const char*>(&probe.dispatchTable) - reinterpret_cast<const char*>(&probe);
-  return reinterpret_cast<const RenderingContext*>(static_cast<const char*>(table) - offset);
-}
-
-std::string fillInUse() {
-  const RenderingContext* ctx = currentContext();
-  if (!ctx) return "unknown";
-  if (!ctx->triangleFill) return "none";
-  std::string name = procedureName(reinterpret_cast<const void*>(ctx->triangleFill));
-  if (ctx->savedTriangleFill && name.find("Wrapper") != std::string::npos)
-    name += " > " + procedureName(reinterpret_cast<const void*>(ctx->savedTriangleFill));
-  return name;
-}
-
-// --- drawing ---------------------------------------------------------------
 
 void setState(const Workload& w) {
-  glViewport(0, 0, kWidth, kHeight);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrtho(0, kWidth, 0, kHeight, -1, 1);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glShadeModel(GL_SMOOTH);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
+  gl.viewport(0, 0, kWidth, kHeight);
+  gl.matrixMode(GL_PROJECTION);
+  gl.loadIdentity();
+  gl.ortho(0, kWidth, 0, kHeight, -1, 1);
+  gl.matrixMode(GL_MODELVIEW);
+  gl.loadIdentity();
+  gl.shadeModel(GL_SMOOTH);
+  gl.enable(GL_DEPTH_TEST);
+  gl.depthFunc(GL_LESS);
+  gl.clearColor(0, 0, 0, 0);
   if (w.blend) {
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl.enable(GL_BLEND);
+    gl.blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   } else {
-    glDisable(GL_BLEND);
+    gl.disable(GL_BLEND);
   }
 }
 
-double timedRun(const Workload& w) {
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glFinish();
-  auto start = std::chrono::steady_clock::now();
-  glBegin(GL_TRIANGLES);
+void draw(const Workload& w) {
+  gl.clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  gl.finish();
+  gl.begin(GL_TRIANGLES);
   for (const BenchVertex& v : w.vertices) {
-    glColor4f(v.r, v.g, v.b, v.a);
-    glVertex3f(v.x, v.y, v.z);
+    gl.color4f(v.r, v.g, v.b, v.a);
+    gl.vertex3f(v.x, v.y, v.z);
   }
-  glEnd();
-  glFinish();
+  gl.end();
+  gl.finish();
+}
+
+}  // namespace
+
+// One timed run; callgrind counts the instructions inside this procedure only
+// (--toggle-collect), so its name stays unmangled and it is never inlined.
+extern "C" __attribute__((noinline)) double benchMeasuredRun(const Workload* w) {
+  auto start = std::chrono::steady_clock::now();
+  draw(*w);
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-[[maybe_unused]] void runWorkload(const Workload& w, int runs) {
+namespace {
+
+// The backend's colour buffer, read straight from memory after the last run.
+const void* targetPixels = nullptr;
+
+// Pixels left other than the clear colour (black).
+long coverage(int bits) {
+  long drawn = 0;
+  for (size_t i = 0; i < static_cast<size_t>(kWidth) * kHeight; ++i) {
+    uint32_t pixel = bits == 16 ? static_cast<const uint16_t*>(targetPixels)[i]
+                                : static_cast<const uint32_t*>(targetPixels)[i] & 0xFFFFFFu;
+    drawn += pixel != 0;
+  }
+  return drawn;
+}
+
+std::string fillName(const Options& o) { return o.backend == "korvel" ? fillInUse() : "llvmpipe"; }
+
+void runWorkload(const Workload& w, const Options& o) {
   setState(w);
-  timedRun(w);   // warm-up: validation, caches
+  draw(w);   // warm-up: validation, caches
   std::vector<double> seconds;
-  for (int i = 0; i < runs; ++i) seconds.push_back(timedRun(w));
-  std::sort(seconds.begin(), seconds.end());
-  double median = seconds[seconds.size() / 2];
-  double triangles = static_cast<double>(w.vertices.size() / 3);
-  std::printf("%-18s %-26s %10.2f %12.3f %10.2f\n", w.name, fillInUse().c_str(), w.pixels / median / 1e6,
-              triangles / median / 1e6, median * 1e3);
+  for (int i = 0; i < o.runs; ++i) seconds.push_back(benchMeasuredRun(&w));
+  double m = median(seconds);
+  if (o.report) {
+    std::printf("result %s %.9f %ld %.0f %.0f %s\n", w.name.c_str(), m, coverage(o.bits), w.pixels, w.triangles(),
+                fillName(o).c_str());
+  } else {
+    std::printf("%-18s %-26s %10.2f %12.3f %10.2f\n", w.name.c_str(), fillName(o).c_str(), w.pixels / m / 1e6,
+                w.triangles() / m / 1e6, m * 1e3);
+  }
   std::fflush(stdout);
 }
+
+std::vector<Workload> selected(const Options& o) {
+  std::vector<Workload> all = o.growth ? growthWorkloads() : mainWorkloads();
+  if (!o.only.empty())
+    all.erase(std::remove_if(all.begin(), all.end(), [&](const Workload& w) { return w.name != o.only; }), all.end());
+  return all;
+}
+
+// --- one backend in this process -------------------------------------------
 
 #if FILL_BENCHMARK_HAS_MEMORY_DCS
 struct MemoryContext {
   HDC dc = nullptr;
   HGLRC context = 0;
+  int depthBits = 0;
 };
 
 bool makeMemoryContext(int bits, MemoryContext* out) {
@@ -255,6 +161,7 @@ bool makeMemoryContext(int bits, MemoryContext* out) {
   HBITMAP dib = HostCreateDIBSection(nullptr, &info, kDibRgbColors, &pixels, nullptr, 0);
   out->dc = HostCreateCompatibleDC(nullptr);
   if (!dib || !out->dc) return false;
+  targetPixels = pixels;
   HostSelectObject(out->dc, dib);
   int format = 0;
   PixelFormatDescriptor pfd{};
@@ -264,65 +171,182 @@ bool makeMemoryContext(int bits, MemoryContext* out) {
     if (pfd.pixelType == kPfdTypeRgba && pfd.colorBits == bits && pfd.depthBits != 0) format = i;
   }
   if (!format || !HostSetPixelFormat(out->dc, format, &pfd)) return false;
+  out->depthBits = pfd.depthBits;
   out->context = wglCreateContext(out->dc);
   return out->context && wglMakeCurrent(out->dc, out->context);
 }
-#endif
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const char* only = nullptr;
-  int runs = 5;
-  int bits = 32;
-  bool list = false;
-  for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--workload") && i + 1 < argc) {
-      only = argv[++i];
-    } else if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) {
-      runs = std::max(1, std::atoi(argv[++i]));
-    } else if (!std::strcmp(argv[i], "--bits") && i + 1 < argc) {
-      bits = std::atoi(argv[++i]) == 16 ? 16 : 32;
-    } else if (!std::strcmp(argv[i], "--list")) {
-      list = true;
-    } else {
-      std::fprintf(stderr, "usage: %s [--workload NAME] [--runs N] [--bits 32|16] [--list]\n", argv[0]);
-      return 2;
-    }
-  }
-  std::vector<Workload> all = workloads();
-  if (list) {
-    for (const Workload& w : all) std::printf("%-18s %s\n", w.name, w.description);
-    return 0;
-  }
-  if (only && std::none_of(all.begin(), all.end(), [&](const Workload& w) { return !std::strcmp(w.name, only); })) {
-    std::fprintf(stderr, "fill_benchmark: no workload named %s (--list shows them)\n", only);
-    return 2;
-  }
-#if FILL_BENCHMARK_HAS_MEMORY_DCS
+int runDriver(const Options& o, const std::vector<Workload>& list) {
   if (!loaderLoadDriver()) {
     std::fprintf(stderr, "fill_benchmark: the driver did not load\n");
     return 1;
   }
   MemoryContext memory;
-  if (!makeMemoryContext(bits, &memory)) {
-    std::fprintf(stderr, "fill_benchmark: no GL context on a %d-bit %d x %d memory DC\n", bits, kWidth, kHeight);
+  if (!makeMemoryContext(o.bits, &memory)) {
+    std::fprintf(stderr, "fill_benchmark: no GL context on a %d-bit %d x %d memory DC\n", o.bits, kWidth, kHeight);
     loaderUnloadDriver();
     return 1;
   }
-  std::printf("%d x %d memory DC, %d bits per pixel, median of %d runs\n", kWidth, kHeight, bits, runs);
-  std::printf("%-18s %-26s %10s %12s %10s\n", "workload", "fill", "Mpixels/s", "Mtriangles/s", "median ms");
-  for (const Workload& w : all)
-    if (!only || !std::strcmp(w.name, only)) runWorkload(w, runs);
+  bindGlApi(&gl, [](const char* name) { return dlsym(RTLD_DEFAULT, name); });
+  if (o.report) {
+    std::printf("depth %d\n", memory.depthBits);
+  } else {
+    std::printf("%d x %d memory DC, %d bits per pixel, %d depth bits, median of %d runs\n", kWidth, kHeight, o.bits,
+                memory.depthBits, o.runs);
+    std::printf("%-18s %-26s %10s %12s %10s\n", "workload", "fill", "Mpixels/s", "Mtriangles/s", "median ms");
+  }
+  for (const Workload& w : list) runWorkload(w, o);
   wglMakeCurrent(nullptr, 0);
   wglDeleteContext(memory.context);
   HostDeleteDC(memory.dc);
   loaderUnloadDriver();
   return 0;
+}
 #else
-  (void)runs;
-  (void)bits;
+int runDriver(const Options&, const std::vector<Workload>&) {
   std::fprintf(stderr, "fill_benchmark: this build has no GDI stand-in, so no memory DC and no context can be made\n");
   return 1;
+}
 #endif
+
+int runLlvmpipe(const Options& o, const std::vector<Workload>& list) {
+  OsmesaBackend osmesa;
+  if (!osmesa.open(o.bits, o.depthBits ? o.depthBits : 24, &gl)) return 1;
+  targetPixels = osmesa.pixels();
+  for (const Workload& w : list) runWorkload(w, o);
+  return 0;
+}
+
+// --- children ---------------------------------------------------------------
+
+std::string childCommand(const Options& o, const char* backend, const char* environment) {
+  std::string command = std::string(environment) + " " + quoted(selfPath()) + " --report --runs 1 --backend " +
+                        backend + " --bits " + std::to_string(o.bits);
+  if (o.depthBits) command += " --depth-bits " + std::to_string(o.depthBits);
+  if (o.growth) command += " --growth";
+  if (!o.only.empty()) command += " --workload " + quoted(o.only);
+  return command;
+}
+
+struct Peer {
+  const char* label;
+  const char* backend;
+  std::string environment;
+  std::map<std::string, std::vector<double>> seconds;
+  std::map<std::string, ChildResult> last;
+};
+
+bool sameCoverage(long a, long b) { return a > 0 && b > 0 && std::labs(a - b) <= std::max(a, b) / 200; }
+
+int compare(Options o, const std::vector<Workload>& list) {
+  const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+  std::vector<Peer> peers = {{"ours", "korvel", "", {}, {}},
+                             {"llvmpipe-1", "llvmpipe", "LP_NUM_THREADS=1", {}, {}},
+                             {"llvmpipe-all", "llvmpipe", "LP_NUM_THREADS=" + std::to_string(threads), {}, {}}};
+  for (int round = 0; round < o.runs; ++round) {
+    for (Peer& peer : peers) {
+      ChildOutput out = runChild(childCommand(o, peer.backend, peer.environment.c_str()));
+      if (!out.ok || out.results.empty()) {
+        std::fprintf(stderr, "fill_benchmark: the %s run failed\n", peer.label);
+        return 1;
+      }
+      if (out.depthBits) o.depthBits = out.depthBits;   // llvmpipe gets the driver's depth bits
+      for (auto& [name, r] : out.results) peer.seconds[name].push_back(r.seconds);
+      peer.last = out.results;
+    }
+  }
+  std::printf("%d x %d, %d bits per pixel, %d depth bits, immediate mode, median of %d interleaved runs;\n"
+              "llvmpipe through OSMesa with 1 and %u threads; ratio = our speed / llvmpipe-1's\n",
+              kWidth, kHeight, o.bits, o.depthBits, o.runs, threads);
+  std::printf("%-18s %11s %11s %11s %7s %7s  %s\n", "workload", "ours Mpx/s", "lp-1 Mpx/s", "lp-all Mpx/s",
+              "ratio", "vs all", "coverage");
+  bool allCovered = true;
+  for (const Workload& w : list) {
+    double mine = median(peers[0].seconds[w.name]);
+    double one = median(peers[1].seconds[w.name]);
+    double all = median(peers[2].seconds[w.name]);
+    long a = peers[0].last[w.name].coverage, b = peers[1].last[w.name].coverage;
+    bool same = sameCoverage(a, b);
+    allCovered = allCovered && same;
+    std::printf("%-18s %11.2f %11.2f %11.2f %7.2f %7.2f  %s (%ld / %ld px)\n", w.name.c_str(), w.pixels / mine / 1e6,
+                w.pixels / one / 1e6, w.pixels / all / 1e6, one / mine, all / mine, same ? "same" : "DIFFERS", a, b);
+  }
+  if (!allCovered) std::printf("a backend drew another coverage: its figures do not count\n");
+  return allCovered ? 0 : 1;
+}
+
+int callgrind(const Options& o, const std::vector<Workload>& list) {
+  std::printf("instructions counted by callgrind over one run, %d bits per pixel\n", o.bits);
+  std::printf("%-18s %14s %12s %14s\n", "workload", "instructions", "per pixel", "per triangle");
+  for (const Workload& w : list) {
+    std::string file = "/tmp/fill_benchmark." + std::to_string(getpid()) + ".callgrind";
+    std::string command = "valgrind --tool=callgrind --collect-atstart=no --toggle-collect=benchMeasuredRun "
+                          "--callgrind-out-file=" + file + " " + quoted(selfPath()) +
+                          " --report --runs 1 --bits " + std::to_string(o.bits) + (o.growth ? " --growth" : "") +
+                          " --workload " + quoted(w.name) + " 2>/dev/null";
+    ChildOutput out = runChild(command);
+    double instructions = callgrindInstructions(file);
+    std::remove(file.c_str());
+    if (!out.ok || instructions == 0) {
+      std::fprintf(stderr, "fill_benchmark: no callgrind count for %s (is valgrind installed?)\n", w.name.c_str());
+      return 1;
+    }
+    std::printf("%-18s %14.0f %12.1f %14.1f\n", w.name.c_str(), instructions, instructions / w.pixels,
+                instructions / w.triangles());
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
+const char kUsage[] =
+    "usage: %s [--workload NAME] [--runs N] [--bits 32|16] [--growth] [--list] [--compare] [--callgrind]\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    auto is = [&](const char* flag) { return !std::strcmp(argv[i], flag); };
+    if (is("--workload") && i + 1 < argc) {
+      o.only = argv[++i];
+    } else if (is("--runs") && i + 1 < argc) {
+      o.runs = std::max(1, std::atoi(argv[++i]));
+    } else if (is("--bits") && i + 1 < argc) {
+      o.bits = std::atoi(argv[++i]) == 16 ? 16 : 32;
+    } else if (is("--depth-bits") && i + 1 < argc) {
+      o.depthBits = std::atoi(argv[++i]);
+    } else if (is("--backend") && i + 1 < argc) {
+      o.backend = argv[++i];
+    } else if (is("--growth")) {
+      o.growth = true;
+    } else if (is("--list")) {
+      o.list = true;
+    } else if (is("--compare")) {
+      o.compare = true;
+    } else if (is("--callgrind")) {
+      o.callgrind = true;
+    } else if (is("--report")) {
+      o.report = true;
+    } else {
+      std::fprintf(stderr, kUsage, argv[0]);
+      return 2;
+    }
+  }
+  if (o.backend != "korvel" && o.backend != "llvmpipe") {
+    std::fprintf(stderr, "fill_benchmark: the backends are korvel and llvmpipe\n");
+    return 2;
+  }
+  if (o.list) {
+    for (const Workload& w : o.growth ? growthWorkloads() : mainWorkloads())
+      std::printf("%-18s %s\n", w.name.c_str(), w.description.c_str());
+    return 0;
+  }
+  std::vector<Workload> list = selected(o);
+  if (list.empty()) {
+    std::fprintf(stderr, "fill_benchmark: no workload named %s (--list shows them)\n", o.only.c_str());
+    return 2;
+  }
+  if (o.compare) return compare(o, list);
+  if (o.callgrind) return callgrind(o, list);
+  return o.backend == "korvel" ? runDriver(o, list) : runLlvmpipe(o, list);
 }

@@ -44,8 +44,11 @@ void installListProcs(RenderingContext* ctx) {
   ctx->packList = __glPackCompiledList;
   ctx->onAppendListOp = ctx->onNewList = __glEmptyProc;
   // Opcodes from 1000 index the table's start, the regular opcodes entry 27 on.
-  ctx->listExecTableExt = ListExecTable;
-  ctx->listExecTable = ListExecTable ? ListExecTable + 27 : nullptr;
+  // Through a local: clang would form ListExecTable + 27 before the test of
+  // the weak table, an offset from null when the lists are not linked in.
+  const ListExecutorProc* table = ListExecTable;
+  ctx->listExecTableExt = table;
+  ctx->listExecTable = table ? table + 27 : nullptr;
   ctx->listExecTableExt2 = nullptr;
 }
 

@@ -23,8 +23,6 @@ int __wglBoardDestroyContext(RenderingContext* ctx) {
 void __wglDestroyContextRecord(RenderingContext* ctx) {
   __glFreeAttribStackRecords(ctx);
   freeBlock(ctx, ctx->attribStack);
-  if (ctx->clientAttribStack)
-    for (int i = 0; i < ctx->maxClientAttribStackDepth; ++i) freeBlock(ctx, ctx->clientAttribStack[i]);
   freeBlock(ctx, ctx->clientAttribStack);
   if (ctx->lightDerived)
     for (int i = 0; i < ctx->maxLights; ++i) {

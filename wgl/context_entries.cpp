@@ -37,7 +37,7 @@ bool alreadyBoundHere(const WglContextRecord* record, HDC dc) {
   if (!d) return false;
   if (d->window) return record->ownDC == dc && d->window == record->window;
   return d->buffers.visualCopy->memoryDrawable && d->dc == dc && HostGetObjectType(dc) == kObjMemDc &&
-         selectedBitmap(dc) == d->frontBitmap;
+         d->buffers.front.bufferBase && __wglSelectedBitmap(dc) == d->frontBitmap;
 }
 
 // By the kind it was taken as: the handle of a destroyed window's DC may
@@ -185,7 +185,15 @@ DRIVER_EXPORT const ContextDispatchTable* DrvSetContext(HDC dc, DHGLRC handle, L
     record->loaderCallback = callback;
     ++drawable->drawableRefCount;
     record->drawable = drawable;
-    __wglUpdateDrawableGeometry(drawable);
+    // Without memory for its buffers the context is not made current.
+    if (!__wglUpdateDrawableGeometry(drawable)) {
+      record->drawable = nullptr;
+      __wglReleaseDrawableReference(drawable);
+      __wglSetCurrentContext(NullContext);
+      __wglReportSystemError("wglDrvCliSetContext", 8);
+      __wglLeaveDriverLock();
+      return nullptr;
+    }
     record->notifyFlags |= kNotifyInProgress;
     record->window = window;
     ctx->ownerMarker = kOwnerMarker;

@@ -56,8 +56,11 @@ const ContextDispatchTable& StubDispatchTable = stubTableStorage;
 const ContextDispatchTable& ImmediatePrototypeTable = immediateTableStorage;
 const ContextDispatchTable& ListCompilePrototypeTable = listCompileTableStorage;
 
+// The null context, shared by every thread without a context of its own,
+// holds the stubs from its creation and is never written again.
 void __wglInstallStubDispatch() {
-  __glGetCurrentContext()->dispatchTable = StubDispatchTable;
+  RenderingContext* ctx = __glGetCurrentContext();
+  if (ctx != NullContext) ctx->dispatchTable = StubDispatchTable;
 }
 
 void __wglNotifyDispatchChange(RenderingContext* ctx, const ContextDispatchTable* table) {

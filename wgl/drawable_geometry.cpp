@@ -103,13 +103,23 @@ BOOL __wglResizeFrontBuffer(WglDrawableRecord* d) {
   return ok;
 }
 
-void __wglUpdateDrawableGeometry(WglDrawableRecord* d) {
+// Buffers that could not all be made leave the drawable without area, so
+// that nothing is drawn into the ones missing; the next update tries again.
+BOOL __wglUpdateDrawableGeometry(WglDrawableRecord* d) {
   __wglEnterDrawableLock(d->buffers.lock);
+  BOOL ok = TRUE;
   if (uint32_t changes = __wglQueryWindowGeometry(d)) {
-    __wglResizeDrawableBuffers(d);
+    ok = __wglResizeDrawableBuffers(d);
+    if (!ok) {
+      d->width = d->height = 0;
+      d->screenRect = SwapHintRect{0, 0, 0, 0};
+      d->buffers.changed = 1;
+      changes |= kNotifyResized;
+    }
     for (WglContextRecord* r = d->firstContext; r; r = r->nextOnDrawable) r->notifyFlags |= changes;
   }
   __wglLeaveDrawableLock(d->buffers.lock);
+  return ok;
 }
 
 DrawableGeometry __wglGetDrawableGeometry(DrawableBuffers* buffers) {

@@ -2,6 +2,7 @@
 // outlive the drawable until its holder has left it.
 #include "drawables.h"
 #include "context_record.h"
+#include "memory_drawables.h"
 #include "memory_imports.h"
 #include "wgl_process.h"
 
@@ -26,6 +27,9 @@ void __wglDropDrawableLock(DrawableLock* lock) {
 // left in its record. A lone move waits for a resize, destroy or swap.
 void __wglLockDrawable(DrawableBuffers* buffers, RenderingContext* ctx) {
   __wglEnterDrawableLock(buffers->lock);
+  WglDrawableRecord* drawable = drawableOf(buffers);
+  if (drawable && !drawable->window && drawable->buffers.visualCopy->memoryDrawable)
+    __wglFollowSelectedBitmap(drawable);
   WglContextRecord* record = ctx ? ctx->imports.ownerRecord : nullptr;
   if (!record) return;
   const uint32_t snapshot = record->notifyFlags;

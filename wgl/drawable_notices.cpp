@@ -10,19 +10,26 @@
 namespace {
 bool insideViewport(const RenderingContext* ctx) {
   const ViewportRect& vp = ctx->viewport;
-  const int32_t left = vp.x + ctx->windowOffsetX, bottom = vp.y + ctx->windowOffsetY;
-  const int32_t right = left + vp.width, top = bottom + vp.height;
+  // In 64 bits: a viewport may lie anywhere in the int range.
+  const int64_t left = int64_t(vp.x) + ctx->windowOffsetX, bottom = int64_t(vp.y) + ctx->windowOffsetY;
+  const int64_t right = left + vp.width, top = bottom + vp.height;
   const int32_t* box = ctx->clipBox;
   return left >= box[0] && bottom >= box[1] && right <= box[2] && top <= box[3];
 }
 
+// Under the drawable lock: the window's thread may be replacing the buffers
+// whose layout the registers take.
 int rebind(RenderingContext* ctx) {
   DrawableBuffers* drawable = ctx->drawable;
+  if (drawable) __wglEnterDrawableLock(drawable->lock);
   if (drawable && drawable->refreshClipList) drawable->refreshClipList(drawable);
-  if (!__glResizeAncillaryBuffers(ctx)) return FALSE;
-  __glApplyViewport(ctx);
-  __wglUpdateWindowClip(ctx);
-  return TRUE;
+  const int ok = __glResizeAncillaryBuffers(ctx);
+  if (ok) {
+    __glApplyViewport(ctx);
+    __wglUpdateWindowClip(ctx);
+  }
+  if (drawable) __wglLeaveDrawableLock(drawable->lock);
+  return ok;
 }
 }  // namespace
 
@@ -32,7 +39,10 @@ void __wglOnDrawableChanged(RenderingContext* ctx, uint32_t notifyFlags) {
   __wglRewindCommandBuffer(ctx);
   if (hardwareInterface) hardwareInterface->wait();
   ctx->boardFlags |= 0x3;
-  if (!(notifyFlags & kNotifyMoved) && !__glResizeAncillaryBuffers(ctx)) return;
+  // A lone move keeps the buffers; a move that came with a resize does not,
+  // or the clip box would keep the old size over buffers resized smaller.
+  const bool loneMove = (notifyFlags & kNotifyMoved) && !(notifyFlags & kNotifyResized);
+  if (!loneMove && !__glResizeAncillaryBuffers(ctx)) return;
   if (DrawableBuffers* drawable = ctx->drawable) {
     DrawableGeometry g = drawable->getGeometry(drawable);
     ctx->drawableWidth = g.width;

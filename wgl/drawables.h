@@ -29,6 +29,16 @@ inline SwapHintRect* swapHintRects(SwapHintRegion* region) {
   return reinterpret_cast<SwapHintRect*>(region + 1);
 }
 
+// A bitmap as a memory DC's front buffer was made from it: its handle and
+// its memory. Handles are reused, so a bitmap is the same only when all of
+// these are.
+struct SelectedBitmap {
+  void* handle;
+  void* bits;
+  int32_t width, height, bitsPixel, widthBytes;
+  bool operator==(const SelectedBitmap&) const = default;
+};
+
 struct WglDrawableRecord {
   WglDrawableRecord* prev;
   WglDrawableRecord* next;
@@ -50,7 +60,8 @@ struct WglDrawableRecord {
   int32_t clipRectCount;
   SwapHintRect* clipRects;
   int32_t drawableRefCount;
-  void* frontBitmap;                // memory DC: the bitmap the front buffer was made from
+  SelectedBitmap frontBitmap;       // memory DC: the bitmap the front buffer was made from, or the
+                                    // unfit one (or none) it was dropped for
   uint32_t flipParity;              // flips of the flip chain while this window held it, modulo 2
 };
 
@@ -88,7 +99,7 @@ uint32_t __wglQueryWindowGeometry(WglDrawableRecord* drawable);
 BOOL __wglResizeDrawableBuffers(WglDrawableRecord* drawable);
 BOOL __wglResizeBuffers(WglDrawableRecord* drawable);
 BOOL __wglResizeFrontBuffer(WglDrawableRecord* drawable);
-void __wglUpdateDrawableGeometry(WglDrawableRecord* drawable);
+BOOL __wglUpdateDrawableGeometry(WglDrawableRecord* drawable);
 DrawableGeometry __wglGetDrawableGeometry(DrawableBuffers* buffers);
 int __wglRefreshDrawableGeometry(DrawableBuffers* buffers);
 

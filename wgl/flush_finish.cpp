@@ -1,20 +1,26 @@
 // glFlush and glFinish: the context's pending board commands go to the
 // chip; glFinish also waits until the chip is idle, unless the system
 // OpenGL library calls it from its own wglSwapBuffers, whose swap waits anyway.
+#include <atomic>
 #include "gl_error.h"
 #include "host/kernel.h"
 #include "wgl_process.h"
 
 namespace {
 constexpr intptr_t kSwapCallerReach = 256;
-const void* swapBuffersEntry;
+// Looked up by the first thread that finishes; threads may race to it and
+// find the same entry.
+std::atomic<const void*> swapBuffersEntry{nullptr};
 
 const void* findSwapBuffersEntry() {
-  if (!swapBuffersEntry) {
-    if (HMODULE library = HostGetModuleHandle("opengl32"))
-      swapBuffersEntry = HostGetProcAddress(library, "wglSwapBuffers");
+  const void* entry = swapBuffersEntry.load(std::memory_order_relaxed);
+  if (!entry) {
+    if (HMODULE library = HostGetModuleHandle("opengl32")) {
+      entry = reinterpret_cast<const void*>(HostGetProcAddress(library, "wglSwapBuffers"));
+      swapBuffersEntry.store(entry, std::memory_order_relaxed);
+    }
   }
-  return swapBuffersEntry;
+  return entry;
 }
 }  // namespace
 

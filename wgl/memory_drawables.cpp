@@ -84,6 +84,19 @@ BitmapLayout __wglBitmapLayout(HBITMAP bitmap) {
   return layout;
 }
 
+SelectedBitmap __wglSelectedBitmap(HDC dc) {
+  SelectedBitmap selected{};
+  selected.handle = HostGetCurrentObject(dc, kObjBitmap);
+  DibSection s{};
+  if (!selected.handle || HostGetObject(selected.handle, sizeof s, &s) != static_cast<int>(sizeof s)) return selected;
+  selected.bits = s.bitmap.bits;
+  selected.width = s.bitmap.width;
+  selected.height = s.header.height;   // its sign tells the row order
+  selected.bitsPixel = s.bitmap.bitsPixel;
+  selected.widthBytes = s.bitmap.widthBytes;
+  return selected;
+}
+
 // No back buffer: the front buffer is the bitmap selected into the DC, the
 // ancillary buffers are sections and memory.
 BOOL __wglInitDibBuffers(WglDrawableRecord* drawable) {
@@ -128,7 +141,7 @@ BOOL __wglInitUnmanagedDIB(BufferDescription* buffer, DrawableBuffers* buffers) 
   buffers->topDown = s.header.height < 0;
   drawable->width = s.bitmap.width;
   drawable->height = s.bitmap.height;
-  drawable->frontBitmap = bitmap;
+  drawable->frontBitmap = __wglSelectedBitmap(drawable->dc);
   if (buffers->refreshClipList) buffers->refreshClipList(buffers);
   return TRUE;
 }
@@ -279,11 +292,30 @@ BOOL __wglRevalidateMemoryFront(WglDrawableRecord* drawable) {
   if (layout.bits != v.colorBits || layout.masks[0] != v.channelMasks[0] ||
       layout.masks[1] != v.channelMasks[1] || layout.masks[2] != v.channelMasks[2])
     return FALSE;
-  if (bitmap == drawable->frontBitmap) return TRUE;
+  if (__wglSelectedBitmap(drawable->dc) == drawable->frontBitmap) return TRUE;
   __wglEnterDrawableLock(drawable->buffers.lock);
   BOOL ok = __wglInitUnmanagedDIB(&drawable->buffers.front, &drawable->buffers);
   drawable->buffers.changed = 1;
   for (WglContextRecord* r = drawable->firstContext; r; r = r->nextOnDrawable) r->notifyFlags |= kNotifyResized;
   __wglLeaveDrawableLock(drawable->buffers.lock);
   return ok;
+}
+
+// Another bitmap selected into the DC rebinds the front buffer as a resize
+// would; a bitmap that does not fit, or a DC deleted under the context,
+// leaves no front buffer and an empty drawable, so nothing is drawn into
+// bits that may be gone.
+void __wglFollowSelectedBitmap(WglDrawableRecord* drawable) {
+  const SelectedBitmap selected = __wglSelectedBitmap(drawable->dc);
+  if (selected == drawable->frontBitmap) return;
+  if (!__wglRevalidateMemoryFront(drawable)) {
+    // Remembered, so that the next lock does not look again; making the
+    // context current again looks at the layout afresh.
+    DrawableBuffers& b = drawable->buffers;
+    b.front.bufferBase = nullptr;
+    b.front.width = b.front.height = 0;
+    b.changed = 1;
+    drawable->frontBitmap = selected;
+  }
+  __wglUpdateDrawableGeometry(drawable);
 }

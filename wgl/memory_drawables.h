@@ -30,6 +30,11 @@ struct BitmapLayout {
 BitmapLayout __wglBitmapLayout(HBITMAP bitmap);
 // The bitmap selected into a memory DC now.
 inline HBITMAP selectedBitmap(HDC dc) { return static_cast<HBITMAP>(HostGetCurrentObject(dc, kObjBitmap)); }
+// The bitmap selected into the DC now (all zero for a DC that is gone).
+SelectedBitmap __wglSelectedBitmap(HDC dc);
 // The memory DC's front buffer follows the bitmap selected into it now;
 // FALSE when that bitmap no longer fits the drawable's visual.
 BOOL __wglRevalidateMemoryFront(WglDrawableRecord* drawable);
+// At each drawable lock: the front buffer follows the bitmap selected into
+// the DC now, or is dropped when there is none that fits.
+void __wglFollowSelectedBitmap(WglDrawableRecord* drawable);

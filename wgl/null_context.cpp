@@ -27,6 +27,7 @@ BOOL __wglCreateNullContext() {
   VisualConfig none{};
   RenderingContext* ctx = __wglCreateContextRecord(&processImports, &none);
   if (ctx) {
+    ctx->dispatchTable = StubDispatchTable;
     NullContext = ctx;
     ctx->imports.ownerRecord = &contextListHead;
     contextListHead.context = ctx;

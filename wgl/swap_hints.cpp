@@ -69,7 +69,11 @@ void __wglClearSwapHintRects(DrawableBuffers* buffers) {
 void __wglSetDrawableRect(DrawableBuffers* buffers, int32_t x, int32_t y, int32_t width, int32_t height) {
   WglDrawableRecord* d = drawableOf(buffers);
   if (!d) return;
+  // Under the drawable lock: the window's thread refreshes the clip list
+  // from these.
+  __wglEnterDrawableLock(buffers->lock);
   d->drawRect = SwapHintRect{x, y, x + width, y + height};
   d->drawRectSet = 1;
   if (buffers->refreshClipList) buffers->refreshClipList(buffers);
+  __wglLeaveDrawableLock(buffers->lock);
 }

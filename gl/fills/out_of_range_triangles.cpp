@@ -102,8 +102,10 @@ bool finiteWindowPosition(const VertexRecord* v) {
 
 }  // namespace
 
-void __glFillTriangleOutOfRange(RenderingContext* ctx, const VertexRecord* a, const VertexRecord* b,
-                                const VertexRecord* c, FillTriangleBody body) {
+namespace {
+// Cuts the triangle to the range and hands each triangle of the fan to `draw`.
+template <class Draw>
+void cutToRange(const VertexRecord* a, const VertexRecord* b, const VertexRecord* c, Draw&& draw) {
   if (!finiteWindowPosition(a) || !finiteWindowPosition(b) || !finiteWindowPosition(c)) return;
   Polygon polygon = {{a, b, c}, 3};
   CornerStore store;
@@ -119,10 +121,19 @@ void __glFillTriangleOutOfRange(RenderingContext* ctx, const VertexRecord* a, co
     store.record[i].winCoords[0] = clampToBounds(store.record[i].winCoords[0]);
     store.record[i].winCoords[1] = clampToBounds(store.record[i].winCoords[1]);
   }
-  for (int i = 1; i + 1 < polygon.count; ++i) {
+  for (int i = 1; i + 1 < polygon.count; ++i) draw(polygon.corner[0], polygon.corner[i], polygon.corner[i + 1]);
+}
+}  // namespace
+
+void __glFillTriangleOutOfRange(RenderingContext* ctx, const VertexRecord* a, const VertexRecord* b,
+                                const VertexRecord* c, FillTriangleBody body) {
+  cutToRange(a, b, c, [&](const VertexRecord* p, const VertexRecord* q, const VertexRecord* r) {
     FillTriangle tri;
-    if (__glSetUpFillTriangle(&tri, polygon.corner[0], polygon.corner[i], polygon.corner[i + 1]) ==
-        FillSetUp::Draw)
-      body(ctx, tri);
-  }
+    if (__glSetUpFillTriangle(&tri, p, q, r) == FillSetUp::Draw) body(ctx, tri);
+  });
+}
+
+void __glCutTriangleToFillRange(RenderingContext* ctx, const VertexRecord* a, const VertexRecord* b,
+                                const VertexRecord* c, CutTriangleProc draw) {
+  cutToRange(a, b, c, [&](const VertexRecord* p, const VertexRecord* q, const VertexRecord* r) { draw(ctx, p, q, r); });
 }

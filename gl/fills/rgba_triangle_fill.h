@@ -34,3 +34,7 @@ extern const std::array<TriangleFillProc, kTriangleFillKeyCount> RgbaTriangleFil
 // buffer of 16 or 32 bits, no one-byte stencil buffer, or no level 0 of a
 // unit-0 texture where the key needs it). On null the generic fill serves.
 TriangleFillProc __glPickRgbaTriangleFill(const RenderingContext* ctx, uint32_t key);
+
+// The buffers and texture a specialised fill of `key` addresses are there to
+// address, and one colour buffer is drawn.
+bool __glSpecialisedFillServes(const RenderingContext* ctx, uint32_t key);

@@ -107,13 +107,33 @@ struct Planes {
   }
 };
 
+// The colour, stencil and depth addresses of the first span, in that order.
+template <class P>
+void setUpCursors(SpanletRecord& rec, RenderingContext* ctx, const FillTriangle& tri) {
+  setUpCursor(rec.destPtr, ctx->drawColorBuffer->header.description, tri.yTop, tri.longEdge);
+  if constexpr (P::kStencil) setUpCursor(rec.stencilPtr, ctx->stencilBuffer.header.description, tri.yTop, tri.longEdge);
+  if constexpr (P::kDepth) setUpCursor(rec.depthPtr, ctx->depthBuffer.header.description, tri.yTop, tri.longEdge);
+}
+
+// After the planes: steps along the span's direction, chunk steps, the
+// dither table (right to left the swapped one, so that every pixel gets the
+// threshold of its own column) and the words every stage reads.
+template <class P>
+void finishSetUp(SpanletRecord& rec, RenderingContext* ctx, const FillTriangle& tri) {
+  bool rightToLeft = tri.pixelStep < 0;
+  P::forEachCursor(rec, [rightToLeft](PixelCursor& c) { finishCursor(c, rightToLeft); });
+  P::forEachSteppedPlane(rec, [rightToLeft](auto& p) { finishPlane(p, rightToLeft); });
+  if constexpr (P::kDither)
+    rec.ditherTable = rightToLeft ? DitherMatrix4x4Swapped.data() : DitherMatrix4x4.data();
+  rec.pixelStep = tri.pixelStep;
+  rec.spanContext = ctx;
+}
+
 template <uint32_t Key>
 void setUpPlanes(SpanletRecord& rec, RenderingContext* ctx, const FillTriangle& tri) {
   using P = Planes<Key>;
   const ColorBuffer* colorBuffer = ctx->drawColorBuffer;
-  setUpCursor(rec.destPtr, colorBuffer->header.description, tri.yTop, tri.longEdge);
-  if constexpr (P::kStencil) setUpCursor(rec.stencilPtr, ctx->stencilBuffer.header.description, tri.yTop, tri.longEdge);
-  if constexpr (P::kDepth) setUpCursor(rec.depthPtr, ctx->depthBuffer.header.description, tri.yTop, tri.longEdge);
+  setUpCursors<P>(rec, ctx, tri);
 
   if constexpr (!P::kSmooth) {
     ChannelColor flat = channelColorOf(ctx, flatColorOf(ctx, tri));
@@ -157,20 +177,14 @@ void setUpPlanes(SpanletRecord& rec, RenderingContext* ctx, const FillTriangle& 
     }
   }
 
-  bool rightToLeft = tri.pixelStep < 0;
-  P::forEachCursor(rec, [rightToLeft](PixelCursor& c) { finishCursor(c, rightToLeft); });
-  P::forEachSteppedPlane(rec, [rightToLeft](auto& p) { finishPlane(p, rightToLeft); });
-  if constexpr (P::kDither)
-    rec.ditherTable = rightToLeft ? DitherMatrix4x4Swapped.data() : DitherMatrix4x4.data();
-  rec.pixelStep = tri.pixelStep;
-  rec.spanContext = ctx;
+  finishSetUp<P>(rec, ctx, tri);
 }
 
 // Scanlines of the top half, then of the bottom half; every span starts at
-// the long edge. Columns are negated for right-to-left spans.
-template <uint32_t Key>
+// the long edge. Columns are negated for right-to-left spans. P names the
+// cursors and stepped planes (the colour-index fills have their own).
+template <uint32_t Key, class P = Planes<Key>>
 void walkSpans(SpanletRecord& rec, const FillTriangle& tri, SpanletProc firstSpanlet) {
-  using P = Planes<Key>;
   FillEdge longEdge = tri.longEdge, shortEdge = tri.upperEdge, lowerEdge = tri.lowerEdge;
   if (tri.pixelStep < 0) {
     longEdge.negate();
@@ -207,13 +221,14 @@ void walkSpans(SpanletRecord& rec, const FillTriangle& tri, SpanletProc firstSpa
   }
 }
 
-template <uint32_t Key>
+// P and SetUp: the planes and their set-up (the colour-index fills have their own).
+template <uint32_t Key, class P = Planes<Key>, auto SetUp = &setUpPlanes<Key>>
 void drawTriangle(RenderingContext* ctx, const FillTriangle& tri) {
   if (__glOpenBufferAccess(ctx)) {
     if (SpanletProc firstSpanlet = ctx->firstSpanlet) {
       SpanletRecord rec;
-      setUpPlanes<Key>(rec, ctx, tri);
-      walkSpans<Key>(rec, tri, firstSpanlet);
+      SetUp(rec, ctx, tri);
+      walkSpans<Key, P>(rec, tri, firstSpanlet);
     }
   }
   __glCloseBufferAccess(ctx);
@@ -229,17 +244,10 @@ void __glFillTriangleRgba(RenderingContext* ctx, VertexRecord* a, VertexRecord* 
 #define INSTANTIATE_RGBA_TRIANGLE_FILL(key) \
   template void __glFillTriangleRgba<key>(RenderingContext*, VertexRecord*, VertexRecord*, VertexRecord*);
 
-// The twelve members of one group of sixteen keys (low digits 8 to B have none).
-#define INSTANTIATE_RGBA_TRIANGLE_FILL_GROUP(group)                                                     \
-  INSTANTIATE_RGBA_TRIANGLE_FILL(group + 0x0)                                                          \
-  INSTANTIATE_RGBA_TRIANGLE_FILL(group + 0x1)                                                          \
-  INSTANTIATE_RGBA_TRIANGLE_FILL(group + 0x2)                                                          \
-  INSTANTIATE_RGBA_TRIANGLE_FILL(group + 0x3)                                                          \
-  INSTANTIATE_RGBA_TRIANGLE_FILL(group + 0x4)                                                          \
-  INSTANTIATE_RGBA_TRIANGLE_FILL(group + 0x5)                                                          \
-  INSTANTIATE_RGBA_TRIANGLE_FILL(group + 0x6)                                                          \
-  INSTANTIATE_RGBA_TRIANGLE_FILL(group + 0x7)                                                          \
-  INSTANTIATE_RGBA_TRIANGLE_FILL(group + 0xC)                                                          \
-  INSTANTIATE_RGBA_TRIANGLE_FILL(group + 0xD)                                                          \
-  INSTANTIATE_RGBA_TRIANGLE_FILL(group + 0xE)                                                          \
-  INSTANTIATE_RGBA_TRIANGLE_FILL(group + 0xF)
+// The twelve keys with a member of one group of sixteen (low digits 8 to B
+// have none), each handed to M.
+#define FOR_EACH_FILL_KEY_OF_GROUP(M, group) \
+  M(group + 0x0) M(group + 0x1) M(group + 0x2) M(group + 0x3) M(group + 0x4) M(group + 0x5) M(group + 0x6) \
+  M(group + 0x7) M(group + 0xC) M(group + 0xD) M(group + 0xE) M(group + 0xF)
+
+#define INSTANTIATE_RGBA_TRIANGLE_FILL_GROUP(group) FOR_EACH_FILL_KEY_OF_GROUP(INSTANTIATE_RGBA_TRIANGLE_FILL, group)

@@ -35,13 +35,18 @@ bool levelZeroPresent(const TextureObject* texture) {
 constexpr std::array<TriangleFillProc, kTriangleFillKeyCount> RgbaTriangleFillPicks =
     makePicks(std::make_integer_sequence<uint32_t, kTriangleFillKeyCount>{});
 
+bool __glSpecialisedFillServes(const RenderingContext* ctx, uint32_t key) {
+  if (ctx->drawToBoth) return false;
+  if ((key & FillKeyDepth) && !depthServed(ctx->depthBuffer.header.description)) return false;
+  if ((key & FillKeyStencil) && !stencilServed(ctx->stencilBuffer.header.description)) return false;
+  if ((key & FillKeyTexture) && !levelZeroPresent(ctx->currentTexture[0])) return false;
+  return true;
+}
+
 TriangleFillProc __glPickRgbaTriangleFill(const RenderingContext* ctx, uint32_t key) {
   if (key >= kTriangleFillKeyCount || !RgbaTriangleFillPicks[key]) return nullptr;
   const ColorBuffer* colorBuffer = ctx->drawColorBuffer;
   if (!colorBuffer || !colorBuffer->header.description || !servedColorFormat(colorBuffer->pixelFormat)) return nullptr;
-  if (ctx->drawToBoth) return nullptr;
-  if ((key & FillKeyDepth) && !depthServed(ctx->depthBuffer.header.description)) return nullptr;
-  if ((key & FillKeyStencil) && !stencilServed(ctx->stencilBuffer.header.description)) return nullptr;
-  if ((key & FillKeyTexture) && !levelZeroPresent(ctx->currentTexture[0])) return nullptr;
+  if (!__glSpecialisedFillServes(ctx, key)) return nullptr;
   return RgbaTriangleFillPicks[key];
 }

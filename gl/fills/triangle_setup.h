@@ -71,6 +71,13 @@ using FillTriangleBody = void (*)(RenderingContext* ctx, const FillTriangle& tri
 void __glFillTriangleOutOfRange(RenderingContext* ctx, const VertexRecord* a, const VertexRecord* b,
                                 const VertexRecord* c, FillTriangleBody body);
 
+// The same cut for fills that take vertices: each triangle of the fan, its
+// corners inside the range, goes to `draw`.
+using CutTriangleProc = void (*)(RenderingContext* ctx, const VertexRecord* a, const VertexRecord* b,
+                                 const VertexRecord* c);
+void __glCutTriangleToFillRange(RenderingContext* ctx, const VertexRecord* a, const VertexRecord* b,
+                                const VertexRecord* c, CutTriangleProc draw);
+
 // The whole fill of one triangle through `body`.
 inline void __glFillTriangleThrough(RenderingContext* ctx, const VertexRecord* a, const VertexRecord* b,
                                     const VertexRecord* c, FillTriangleBody body) {

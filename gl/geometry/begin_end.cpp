@@ -5,19 +5,24 @@
 #include "redispatch.h"
 #include "wgl_process.h"
 
-extern "C" void glBegin(GLenum mode) {
-  RenderingContext* ctx = __glGetCurrentContext();
+bool __glEnterBegin(RenderingContext* ctx, GLenum mode) {
   ctx->currentPrimitive = mode;
   if (ctx->beginState == 2) {
     ctx->validateProc(ctx);
     ctx->beginState = 0;
     // Validation may have installed another glBegin (the vertex cache's).
-    return __glRedispatchBegin(mode);
+    __glRedispatchBegin(mode);
+    return false;
   }
-  if (ctx->beginState == 1) return __glSetError(GL_INVALID_OPERATION);
-  if (mode > GL_POLYGON) return __glSetError(GL_INVALID_ENUM);
+  if (ctx->beginState == 1) return __glSetError(GL_INVALID_OPERATION), false;
+  if (mode > GL_POLYGON) return __glSetError(GL_INVALID_ENUM), false;
   ctx->beginState = 1;
-  ctx->beginProcs[mode](ctx);
+  return true;
+}
+
+extern "C" void glBegin(GLenum mode) {
+  RenderingContext* ctx = __glGetCurrentContext();
+  if (__glEnterBegin(ctx, mode)) ctx->beginProcs[mode](ctx);
 }
 
 extern "C" void glEnd() {

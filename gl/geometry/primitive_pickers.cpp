@@ -7,6 +7,7 @@
 #include "empty_procs.h"
 #include "feedback.h"
 #include "gl/raster/fog_triangle_wrapper.h"
+#include "gl/raster/span_procs.h"
 #include "gl/spanlets/fast_path_picker.h"
 #include "primitives.h"
 
@@ -21,13 +22,12 @@ void __glRenderPointConvertColor(RenderingContext*, VertexRecord*) __attribute__
 void __glRenderLineAliased(RenderingContext*, VertexRecord*, VertexRecord*) __attribute__((weak));
 void __glRenderLineAntialiased(RenderingContext*, VertexRecord*, VertexRecord*) __attribute__((weak));
 void __glFogLineWrapper(RenderingContext*, VertexRecord*, VertexRecord*) __attribute__((weak));
-void __glFillTriangleBySpans(RenderingContext*, VertexRecord*, VertexRecord*, VertexRecord*) __attribute__((weak));
 void __glFillTriangleAntialiased(RenderingContext*, VertexRecord*, VertexRecord*, VertexRecord*)
     __attribute__((weak));
 void __glRenderBitmapGeneric(RenderingContext*, const void*) __attribute__((weak));
 void __glBuildLineSpanLists(RenderingContext*) __attribute__((weak));
-void __glArrayLineStrip(RenderingContext*, int32_t, int32_t, const uint32_t*) __attribute__((weak));
-void __glArrayTriangleStrip(RenderingContext*, int32_t, int32_t, const uint32_t*) __attribute__((weak));
+void __glArrayLineStrip(RenderingContext*, int32_t, int32_t, const uint32_t*);
+void __glArrayTriangleStrip(RenderingContext*, int32_t, int32_t, const uint32_t*);
 void __glRenderFanBatch(RenderingContext*, int32_t, int32_t, int32_t, const uint32_t*, int32_t, int32_t);
 void __glRenderPolygonBatch(RenderingContext*, int32_t, int32_t, int32_t, const uint32_t*, int32_t, int32_t);
 
@@ -82,7 +82,7 @@ void __glChooseLineProcs(RenderingContext* ctx) {
   ctx->lineVertexProcs = {ctx->vertexNeeds[1] ? __glLineStripNextVertexClip : __glLineStripNextVertex,
                           __glLinesSecondVertex, __glLineLoopSecondVertex, __glEndLineLoop};
   ctx->renderTriangleAsLines = __glRenderTriangleEdges;
-  ctx->savedArrayDrawProcs[0] = ctx->savedArrayDrawProcs[1] = orEmpty(__glArrayLineStrip);
+  ctx->savedArrayDrawProcs[0] = ctx->savedArrayDrawProcs[1] = __glArrayLineStrip;
   LineProc r;
   if (ctx->renderMode == GL_FEEDBACK) {
     r = __glFeedbackLineProc;
@@ -113,7 +113,7 @@ void __glChooseTriangleProcs(RenderingContext* ctx) {
   ctx->renderPolygonBatch = __glRenderPolygonBatch;
   ctx->renderFanBatch = __glRenderFanBatch;
   ctx->renderClippedPolygon = __wglStubReturnZero<int32_t, RenderingContext*, VertexRecord**, int32_t>;
-  ctx->savedArrayDrawProcs[2] = ctx->savedArrayDrawProcs[3] = orEmpty(__glArrayTriangleStrip);
+  ctx->savedArrayDrawProcs[2] = ctx->savedArrayDrawProcs[3] = __glArrayTriangleStrip;
 
   auto armTriangle = [ctx] { ctx->firstUseTriangle = ctx->drawTriangleProc = __glSyncRestoreProcsThenTriangle; };
 
@@ -146,8 +146,7 @@ void __glChooseTriangleProcs(RenderingContext* ctx) {
   }
 
   if (!__glChooseFastPath(ctx)) {
-    // The span-procedure fill serves the states the spanlet path declines;
-    // until it is linked in, those triangles draw nothing.
+    // The span-procedure fill serves the states the spanlet path declines.
     const bool filled = ctx->polygonModeFront == GL_FILL && ctx->polygonModeBack == GL_FILL;
     ctx->drawTriangleProc = !filled ? __glRenderTrianglePolygonMode
                             : (flags(ctx) & RasterSmoothShade) ? __glRenderTriangleSmooth

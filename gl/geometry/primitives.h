@@ -5,6 +5,9 @@
 #include "rendering_context.h"
 
 extern "C" void glBegin(GLenum mode);
+// The checks of glBegin and its validation re-entry; true when the primitive
+// starts here (beginState is then 1).
+bool __glEnterBegin(RenderingContext* ctx, GLenum mode);
 extern "C" void glEnd();
 extern "C" void glVertex2fv(const GLfloat* v);
 extern "C" void glVertex3f(GLfloat x, GLfloat y, GLfloat z);

@@ -26,16 +26,16 @@ extern "C" GLint glRenderMode(GLenum mode) {
       ctx->feedbackOverflow = 0;
     }
   } else if (mode == GL_SELECT) {
-    if (!ctx->selectBuffer) {
-      __glSetError(GL_INVALID_OPERATION);
-    } else {
-      ctx->selectPointer = ctx->selectBuffer;
-      ctx->nameStackPointer = ctx->nameStack;
-      ctx->selectOverflow = 0;
-      ctx->selectHitPending = 0;
-      ctx->selectHitCount = 0;
-      ctx->selectHitDepths = nullptr;
-    }
+    // Without a buffer the hit state starts afresh too: a hit left open by
+    // an earlier selection would otherwise be updated through its stale
+    // depth pointer. The empty buffer then overflows at the first hit.
+    if (!ctx->selectBuffer) __glSetError(GL_INVALID_OPERATION);
+    ctx->selectPointer = ctx->selectBuffer;
+    ctx->nameStackPointer = ctx->nameStack;
+    ctx->selectOverflow = 0;
+    ctx->selectHitPending = 0;
+    ctx->selectHitCount = 0;
+    ctx->selectHitDepths = nullptr;
   }
   return result;
 }

@@ -30,3 +30,11 @@ inline void __glCompleteVertex(RenderingContext* ctx, VertexRecord* v, uint32_t 
 }
 
 void __glChooseVertexProcs(RenderingContext* ctx);
+
+// Texture generation of S or T of the unit is on in GL_SPHERE_MAP mode.
+inline bool __glGeneratesSphereMap(const RenderingContext* ctx, int unit) {
+  const TextureUnitState& u = unit == 0 ? ctx->textureUnit0 : ctx->textureUnit1;
+  const uint32_t gen = ctx->textureEnables[unit];
+  return ((gen & EnableTexGenS) && u.texgen[0].mode == GL_SPHERE_MAP) ||
+         ((gen & EnableTexGenT) && u.texgen[1].mode == GL_SPHERE_MAP);
+}

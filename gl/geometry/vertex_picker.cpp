@@ -5,18 +5,9 @@
 #include "board/empty_procs.h"
 #include "gl/geometry/primitives.h"
 
-// The vertex cache's picker; until the cache is linked in, the per-vertex
-// entries serve whatever __GL_VCACHE says.
-void __glChooseVertexCacheProcs(RenderingContext* ctx) __attribute__((weak));
+void __glChooseVertexCacheProcs(RenderingContext* ctx);
 
 namespace {
-bool generatesSphereMap(const RenderingContext* ctx, int unit) {
-  const TextureUnitState& u = unit == 0 ? ctx->textureUnit0 : ctx->textureUnit1;
-  uint32_t gen = ctx->textureEnables[unit];
-  return ((gen & EnableTexGenS) && u.texgen[0].mode == GL_SPHERE_MAP) ||
-         ((gen & EnableTexGenT) && u.texgen[1].mode == GL_SPHERE_MAP);
-}
-
 VertexProc chooseAttributeCopy(const RenderingContext* ctx) {
   const bool rgba = ctx->visualConfig.visualFlags.rgba;
   if (ctx->renderMode == GL_FEEDBACK)
@@ -26,7 +17,7 @@ VertexProc chooseAttributeCopy(const RenderingContext* ctx) {
   for (int unit = 0; unit < 2; ++unit) {
     if (!ctx->textureActive[unit]) continue;
     key |= 4;
-    if (generatesSphereMap(ctx, unit)) key |= 1;
+    if (__glGeneratesSphereMap(ctx, unit)) key |= 1;
   }
   return AttributeCopyTable[rgba ? 1 : 0][key];
 }
@@ -55,7 +46,13 @@ void __glChooseVertexProcs(RenderingContext* ctx) {
     ctx->vertexCompletionProcs[1] = ctx->vertexCompletionProcs[2] = ctx->vertexCompletionProcs[3] = __glNoOp1;
   }
 
-  if (ctx->vertexCacheEnabled && __glChooseVertexCacheProcs) return ctx->chooseVertexCacheProcs(ctx);
+  if (ctx->vertexCacheEnabled && !ctx->vertexCache) {
+    // The cache's records could not be had: the per-vertex path serves.
+    ctx->vertexCacheEnabled = 0;
+    for (int i = 0; i < 10; ++i) ctx->beginProcs[i] = CoreBeginProcs[i];
+    ctx->endProc = __glEndPoints;
+  }
+  if (ctx->vertexCacheEnabled) return ctx->chooseVertexCacheProcs(ctx);
 
   DispatchSlots& s = ctx->executeTable->slots;
   s.glBegin = glBegin;

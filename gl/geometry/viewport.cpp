@@ -85,18 +85,17 @@ void __glUpdateClipBounds(RenderingContext* ctx) {
   int32_t w = ctx->drawableWidth, h = ctx->drawableHeight;
   int32_t x0 = 0, y0 = 0, x1 = w, y1 = h;
   if (ctx->enables & EnableScissorTest) {
+    // The far edges in 64 bits: a huge extent clamps to the drawable
+    // instead of wrapping.
     const ViewportRect& s = ctx->scissorBox;
-    x0 = s.x;
-    y0 = s.y;
-    x1 = s.x + s.width;
-    y1 = s.y + s.height;
-    if (x1 < 0 || y1 < 0 || x1 <= x0 || y1 <= y0 || x0 >= w || y0 >= h) {
+    const int64_t sx1 = int64_t(s.x) + s.width, sy1 = int64_t(s.y) + s.height;
+    if (sx1 < 0 || sy1 < 0 || sx1 <= s.x || sy1 <= s.y || s.x >= w || s.y >= h) {
       x0 = y0 = x1 = y1 = 0;
     } else {
-      if (x0 < 0) x0 = 0;
-      if (y0 < 0) y0 = 0;
-      if (x1 > w) x1 = w;
-      if (y1 > h) y1 = h;
+      x0 = s.x < 0 ? 0 : s.x;
+      y0 = s.y < 0 ? 0 : s.y;
+      x1 = sx1 > w ? w : int32_t(sx1);
+      y1 = sy1 > h ? h : int32_t(sy1);
     }
   }
   if (ctx->yInverted) {

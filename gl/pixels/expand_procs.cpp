@@ -2,30 +2,12 @@
 // colour-buffer units, and the two RGBA fix-ups.
 #include "span_procs.h"
 #include "span_access.h"
+#include "component_layouts.h"
 
 namespace {
-// Where each output component comes from: an input position, or -1 for a
-// component the format lacks.
-struct Expansion {
-  int8_t inputs;
-  int8_t from[4];
-};
+using namespace pixel_layouts;
 
-constexpr Expansion kRed{1, {0, -1, -1, -1}};
-constexpr Expansion kGreen{1, {-1, 0, -1, -1}};
-constexpr Expansion kBlue{1, {-1, -1, 0, -1}};
-constexpr Expansion kAlpha{1, {-1, -1, -1, 0}};
-constexpr Expansion kRgb{3, {0, 1, 2, -1}};
-constexpr Expansion kBgr{3, {2, 1, 0, -1}};
-constexpr Expansion kLuminance{1, {0, 0, 0, -1}};
-constexpr Expansion kLuminanceAlpha{2, {0, 0, 0, 1}};
-constexpr Expansion kRedAlpha{2, {0, -1, -1, 1}};
-constexpr Expansion kIntensity{1, {0, 0, 0, 0}};
-constexpr Expansion kAbgr{4, {3, 2, 1, 0}};
-constexpr Expansion kBgra{4, {2, 1, 0, 3}};
-constexpr Expansion kRgba{4, {0, 1, 2, 3}};
-
-template <const Expansion& E, bool Scaled>
+template <const ComponentLayout& E, bool Scaled>
 void expand(RenderingContext* ctx, PixelOpRecord* op, const void* in, void* out) {
   const ColorBuffer& front = ctx->frontBuffer;
   GLfloat scale[4] = {1.0f, 1.0f, 1.0f, 1.0f};

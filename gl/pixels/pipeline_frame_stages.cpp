@@ -1,6 +1,6 @@
 // The frame-buffer stages of the pixel pipeline: the fetch chosen by what the
 // destination wants, and the store, with glDrawPixels' direct integer stores.
-#include "pending_pixel_procs.h"
+#include "frame_span_procs.h"
 #include "pipeline_stages.h"
 #include "span_procs.h"
 
@@ -10,10 +10,7 @@ namespace {
 // tables, or the transfer tables built when stale. False when they cannot be
 // had (the float path serves then).
 bool colorTablesReady(RenderingContext* ctx, GLfloat* const* tables, uint8_t* valid, ContextProc build) {
-  if (valid && !*valid) {
-    if (!build) return false;
-    build(ctx);
-  }
+  if (valid && !*valid) build(ctx);
   for (int c = 0; c < 4; ++c)
     if (!tables[c]) return false;
   for (int c = 0; c < 4; ++c) ctx->ubyteColorTables[c] = tables[c];
@@ -22,7 +19,6 @@ bool colorTablesReady(RenderingContext* ctx, GLfloat* const* tables, uint8_t* va
 
 bool indexTableReady(RenderingContext* ctx, GLfloat* table, uint8_t* valid, ContextProc build) {
   if (valid && !*valid) {
-    if (!build) return false;
     build(ctx);
     table = ctx->ubyteIndexTransferTable;
   }

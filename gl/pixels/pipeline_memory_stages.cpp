@@ -1,6 +1,6 @@
 // The memory stages of the pixel pipeline: a memory row into floats and
 // RGBA (source), RGBA back into a memory row (destination).
-#include "pending_pixel_procs.h"
+#include "frame_span_procs.h"
 #include "pipeline_stages.h"
 #include "span_procs.h"
 

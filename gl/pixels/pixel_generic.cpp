@@ -5,12 +5,6 @@
 #include "span_procs.h"
 
 namespace {
-uint32_t withKind(uint32_t mask, GLenum format) {
-  if (format == GL_DEPTH_COMPONENT) return mask | BufferDepth;
-  if (format == GL_STENCIL_INDEX) return BufferStencil;
-  return mask;
-}
-
 template <class Rows>
 void bracketed(RenderingContext* ctx, uint32_t mask, Rows rows) {
   if (ctx->beginPixelAccess(ctx, mask)) rows();
@@ -26,7 +20,7 @@ void __glDrawPixelsGeneric(RenderingContext* ctx, GLsizei width, GLsizei height,
   __glLoadUnpackStore(ctx, &op, plainImage);
   if (!__glClipZoomedRect(ctx, &op)) return;
   __glComputeUnpackLayout(&op);
-  bracketed(ctx, withKind(ctx->bufferAccessNeeds, format), [&] { __glDrawPixelsRows(ctx, &op); });
+  bracketed(ctx, __glPixelAccessMask(ctx->bufferAccessNeeds, format), [&] { __glDrawPixelsRows(ctx, &op); });
 }
 
 void __glReadPixelsGeneric(RenderingContext* ctx, GLint x, GLint y, GLsizei width, GLsizei height, GLenum format,
@@ -48,7 +42,7 @@ void __glCopyPixelsGeneric(RenderingContext* ctx, GLint x, GLint y, GLsizei widt
   PixelOpRecord op{};
   __glInitCopyPixelsOp(ctx, &op, x, y, width, height, format);
   if (!__glClipCopyPixelsRects(ctx, &op)) return;
-  const uint32_t mask = withKind(ctx->bufferAccessNeeds | ctx->drawBufferMask | ctx->readBufferMask, format);
+  const uint32_t mask = __glPixelAccessMask(ctx->bufferAccessNeeds | ctx->drawBufferMask | ctx->readBufferMask, format);
   bracketed(ctx, mask, [&] { __glCopyPixelsRows(ctx, &op); });
 }
 

@@ -2,7 +2,7 @@
 // procs the pipeline takes from its slots, and the image transfer procs.
 #include "pixel_state.h"
 #include "pixel_generic.h"
-#include "pending_pixel_procs.h"
+#include "frame_span_procs.h"
 
 void __glInstallPixelProcs(RenderingContext* ctx) {
   static const FrameBufferSpanProc kSpanProcs[PixelSpanSlotCount] = {

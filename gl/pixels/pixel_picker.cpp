@@ -2,7 +2,8 @@
 // colour a client format lacks, and the three pixel command procs.
 #include "pixel_state.h"
 #include "pixel_generic.h"
-#include "pending_pixel_procs.h"
+#include "color_transfer.h"
+#include "frame_span_procs.h"
 
 namespace {
 bool anyColorTransfer(const RenderingContext* ctx) {
@@ -10,16 +11,6 @@ bool anyColorTransfer(const RenderingContext* ctx) {
   for (int c = 0; c < 4; ++c)
     if (ctx->pixelColorBias[c] != 0.0f || ctx->pixelColorScale[c] != 1.0f) return true;
   return false;
-}
-
-// The transfer of one component value through its colour map, or its clamp.
-GLfloat mappedComponent(const RenderingContext* ctx, GLfloat value, int component) {
-  if (!ctx->pixelMapColor) return value < 0.0f ? 0.0f : value > 1.0f ? 1.0f : value;
-  const PixelMap* m = &ctx->pixelMaps[GL_PIXEL_MAP_R_TO_R - GL_PIXEL_MAP_I_TO_I + component];
-  const int32_t last = __glPixelMapEntries(m) - 1;
-  const double at = double(value) * double(last) + 0.5;
-  int32_t k = !(at > 0.0) ? 0 : at >= double(last) ? last : int32_t(at);
-  return __glPixelMapFloat(m, k);
 }
 
 void chooseDefaultColor(RenderingContext* ctx) {
@@ -30,10 +21,8 @@ void chooseDefaultColor(RenderingContext* ctx) {
     out[3] = front.alphaMax;
     return;
   }
-  const GLfloat transferred[4] = {ctx->pixelColorBias[0], ctx->pixelColorBias[1], ctx->pixelColorBias[2],
-                                  ctx->pixelColorScale[3] + ctx->pixelColorBias[3]};
-  const GLfloat maxima[4] = {front.channelMax[0], front.channelMax[1], front.channelMax[2], front.alphaMax};
-  for (int c = 0; c < 4; ++c) out[c] = mappedComponent(ctx, transferred[c], c) * maxima[c];
+  for (int c = 0; c < 4; ++c)
+    out[c] = pixel_transfer::transferComponent(pixel_transfer::channelTransfer(ctx, c), c == 3 ? 1.0f : 0.0f);
 }
 
 bool drawsDirectly(const RenderingContext* ctx) {
@@ -57,7 +46,11 @@ void __glChoosePixelProcs(RenderingContext* ctx) {
   if (flags[1]) ctx->ubyteIndexTransferValid = ctx->ubyteIndexToRgbaValid = 0;
   chooseDefaultColor(ctx);
   ctx->pixelDirectDraw = drawsDirectly(ctx);
-  ctx->drawPixelsProc = __glDrawPixelsProc ? __glDrawPixelsProc : __glDrawPixelsGeneric;
+  // Without a fragment store (no colour buffer to write) the pixel fragment
+  // proc stands in and writes nothing.
+  const bool textureOrFog = ctx->textureActive[0] || (ctx->enables & EnableFog);
+  ctx->pixelFragmentProc = textureOrFog || !ctx->storeFragment ? __glPixelFragmentProc : ctx->storeFragment;
+  ctx->drawPixelsProc = __glDrawPixelsProc;
   ctx->readPixelsProc = __glReadPixelsGeneric;
   ctx->copyPixelsProc = __glCopyPixelsGeneric;
 }

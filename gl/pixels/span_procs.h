@@ -109,3 +109,67 @@ KORVEL_SPAN_PROC(__glConvertRgbaToPixelARGB8888);
 
 // A row's bytes unchanged (same format and type on both sides).
 KORVEL_SPAN_PROC(__glCopySpanBytes);
+
+// Pixel transfer.
+KORVEL_SPAN_PROC(__glTransferRedAlpha);
+KORVEL_SPAN_PROC(__glShiftOffsetIndexSpan);
+KORVEL_SPAN_PROC(__glShiftOffsetStencilSpan);
+KORVEL_SPAN_PROC(__glScaleBiasDepthSpan);
+KORVEL_SPAN_PROC(__glTransferRed);
+KORVEL_SPAN_PROC(__glTransferGreen);
+KORVEL_SPAN_PROC(__glTransferBlue);
+KORVEL_SPAN_PROC(__glTransferAlpha);
+KORVEL_SPAN_PROC(__glTransferRgb);
+KORVEL_SPAN_PROC(__glTransferRgba);
+KORVEL_SPAN_PROC(__glTransferLuminance);
+KORVEL_SPAN_PROC(__glTransferLuminanceAlpha);
+KORVEL_SPAN_PROC(__glTransferAbgr);
+KORVEL_SPAN_PROC(__glTransferBgr);
+KORVEL_SPAN_PROC(__glTransferBgra);
+
+// Extraction to client formats.
+KORVEL_SPAN_PROC(__glNormalizeRgbaToRedAlpha);
+KORVEL_SPAN_PROC(__glRgbaToRedAlpha);
+KORVEL_SPAN_PROC(__glNormalizeRed);
+KORVEL_SPAN_PROC(__glExtractRed);
+KORVEL_SPAN_PROC(__glNormalizeGreen);
+KORVEL_SPAN_PROC(__glExtractGreen);
+KORVEL_SPAN_PROC(__glNormalizeBlue);
+KORVEL_SPAN_PROC(__glExtractBlue);
+KORVEL_SPAN_PROC(__glNormalizeAlpha);
+KORVEL_SPAN_PROC(__glExtractAlpha);
+KORVEL_SPAN_PROC(__glNormalizeRgbaToRgb);
+KORVEL_SPAN_PROC(__glRgbaToRgb);
+KORVEL_SPAN_PROC(__glNormalizeRgbaToLuminance);
+KORVEL_SPAN_PROC(__glNormalizeRgbaToLuminanceAlpha);
+KORVEL_SPAN_PROC(__glNormalizeRgbaToAbgr);
+KORVEL_SPAN_PROC(__glNormalizeRgbaToBgr);
+KORVEL_SPAN_PROC(__glRgbaToBgr);
+KORVEL_SPAN_PROC(__glNormalizeRgbaToBgra);
+
+// Packers to client types.
+KORVEL_SPAN_PROC(__glPackBitmapSpan);
+KORVEL_SPAN_PROC(__glPackByteSpan);
+KORVEL_SPAN_PROC(__glPackUByteSpan);
+KORVEL_SPAN_PROC(__glPackShortSpan);
+KORVEL_SPAN_PROC(__glPackUShortSpan);
+KORVEL_SPAN_PROC(__glPackIntSpan);
+KORVEL_SPAN_PROC(__glPackUIntSpan);
+KORVEL_SPAN_PROC(__glPackRGB565);
+KORVEL_SPAN_PROC(__glPackRGB1555Opaque);
+KORVEL_SPAN_PROC(__glPackARGB1555);
+KORVEL_SPAN_PROC(__glPackARGB4444);
+KORVEL_SPAN_PROC(__glFloatToByteScaled);
+KORVEL_SPAN_PROC(__glFloatToUByteScaled);
+KORVEL_SPAN_PROC(__glFloatToShortScaled);
+KORVEL_SPAN_PROC(__glFloatToUShortScaled);
+KORVEL_SPAN_PROC(__glFloatToIntScaled);
+KORVEL_SPAN_PROC(__glFloatToUIntScaled);
+KORVEL_SPAN_PROC(__glPackRGB332);
+KORVEL_SPAN_PROC(__glPackRGBA4444);
+KORVEL_SPAN_PROC(__glPackRGBA5551);
+KORVEL_SPAN_PROC(__glPackRGBA8888);
+KORVEL_SPAN_PROC(__glPackRGBA1010102);
+KORVEL_SPAN_PROC(__glPackUByteComponents);
+KORVEL_SPAN_PROC(__glPackUShortComponents);
+KORVEL_SPAN_PROC(__glPackUIntComponents);

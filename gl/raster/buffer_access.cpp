@@ -45,19 +45,25 @@ void unlockRecorded(RenderingContext* ctx, uint32_t locked) {
   }
 }
 
+// The drawable lock comes first, also when the board's check lets the
+// access through: a window resized or destroyed by another thread replaces
+// its buffers under that lock, so they stay put while this thread writes
+// them, and the lock hands this thread the change before the check.
 int beginAccess(RenderingContext* ctx, uint32_t mask) {
   BufferAccessRecord record{};
+  DrawableBuffers* d = ctx->drawable;
+  if (d) {
+    d->lockProc(d, ctx);
+    record.drawableLocked = 1;
+  }
   if (ctx->boardBeginAccess && ctx->boardBeginAccess(ctx)) {
     pushRecord(ctx, record);
     return 1;
   }
-  DrawableBuffers* d = ctx->drawable;
   if (!d) {
     pushRecord(ctx, record);
     return 0;
   }
-  d->lockProc(d, ctx);
-  record.drawableLocked = 1;
   for (uint32_t bit : kLockOrder) {
     if (!(mask & bit)) continue;
     BufferDescription* b = descriptionOf(ctx, bit);
@@ -106,6 +112,12 @@ int __glBeginColorDepthBufferAccess(RenderingContext* ctx) {
   return beginAccess(ctx, lockedColorBit(ctx) | BufferDepth);
 }
 void __glEndColorDepthBufferAccess(RenderingContext* ctx) { endAccess(ctx); }
+
+bool __glAccessHoldsDrawableLock(const RenderingContext* ctx) {
+  const int32_t n = ctx->bufferAccessNesting;
+  return ctx->bufferAccessDepth > 0 && n > 0 && n <= kBufferAccessNestingLimit &&
+         ctx->bufferAccessRecords[n - 1].drawableLocked;
+}
 
 bool __glPointInClipRects(RenderingContext* ctx, int32_t x, int32_t y) {
   const WglDrawableRecord* d = drawableOf(ctx->drawable);

@@ -3,11 +3,8 @@
 // release.
 #include "context_hooks.h"
 #include "frame_buffers.h"
+#include "index_buffer.h"
 #include "wgl_process.h"
-
-// The colour-index form of the front and back buffers may be absent from the
-// build; a colour-index visual then gets the RGBA form.
-void __glInitIndexBuffer(ColorBuffer* buffer, RenderingContext* ctx) __attribute__((weak));
 
 namespace {
 // The buffer objects of the visual with their bits, in binding order.
@@ -29,7 +26,7 @@ int boundBuffers(RenderingContext* ctx, DrawableBuffers* d, BoundBuffer out[5]) 
 }
 
 void initColorBuffer(ColorBuffer* buffer, RenderingContext* ctx) {
-  if (ctx->visualConfig.visualFlags.colorIndex && __glInitIndexBuffer) __glInitIndexBuffer(buffer, ctx);
+  if (ctx->visualConfig.visualFlags.colorIndex) __glInitIndexBuffer(buffer, ctx);
   else __glInitColorBuffer(buffer, ctx);
 }
 }  // namespace

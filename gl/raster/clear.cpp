@@ -40,11 +40,17 @@ extern "C" void glClear(GLbitfield mask) {
   if (ctx->flushProc) ctx->flushProc(ctx);
   if (mask & ~kClearableBits) return __glSetError(GL_INVALID_VALUE);
   if (ctx->renderMode == GL_RENDER) {
+    // Under the drawable lock, which first takes a resize the window left
+    // for the context: the clip box then fits the buffers being written
+    // (the board's access check alone does not take the lock).
+    DrawableBuffers* d = ctx->drawable;
+    if (d) d->lockProc(d, ctx);
     const VisualConfig::Flags& f = ctx->visualConfig.visualFlags;
     if (mask & GL_COLOR_BUFFER_BIT) clearColor(ctx);
     if ((mask & GL_ACCUM_BUFFER_BIT) && f.hasAccum) ctx->accumBuffer.clearProc(&ctx->accumBuffer);
     if ((mask & GL_STENCIL_BUFFER_BIT) && f.hasStencil) ctx->stencilBuffer.clearProc(&ctx->stencilBuffer);
     if ((mask & GL_DEPTH_BUFFER_BIT) && f.hasDepth) ctx->depthBuffer.clearProc(&ctx->depthBuffer);
+    if (d) d->unlockProc(d);
   }
   // A depth clear may have flipped the depth function.
   ctx->beginState = 2;

@@ -213,9 +213,12 @@ void __glComputeClipRectCodes(RenderingContext*, RectClipVertex* copy, const Rec
 void __glRenderTriangleClipRects(RenderingContext* ctx, VertexRecord* a, VertexRecord* b, VertexRecord* c) {
   DrawableBuffers* buffers = ctx->drawable;
   if (!buffers) return ctx->savedDrawTriangleProc(ctx, a, b, c);
-  buffers->lockProc(buffers, ctx);
   // One buffer access for the whole call: the front buffer's lock reads the
   // clip list afresh, and no fill's own access rebuilds it under the loop.
+  // Inside a primitive's access bracket the lock is held already, the clip
+  // list read when it was taken.
+  const bool locked = __glAccessHoldsDrawableLock(ctx);
+  if (!locked) buffers->lockProc(buffers, ctx);
   if (__glOpenBufferAccess(ctx)) {
     if (const WglDrawableRecord* drawable = drawableOf(ctx->drawable)) {
       const int32_t count = drawable->clipRectCount;
@@ -230,5 +233,5 @@ void __glRenderTriangleClipRects(RenderingContext* ctx, VertexRecord* a, VertexR
     }
   }
   __glCloseBufferAccess(ctx);
-  buffers->unlockProc(buffers);
+  if (!locked) buffers->unlockProc(buffers);
 }

@@ -48,9 +48,11 @@ void __glClearColorBufferRects(ColorBuffer* b, ColorRectClearProc fill) {
   __wglLeaveDrawableLock(d->lock);
 }
 
+void __glClearColorBufferDevice(ColorBuffer* b) { __glClearBufferThroughDevice(b, __glClearPixel(b)); }
+
 // The front buffer's fill takes drawable coordinates, the others buffer
 // coordinates.
-void __glClearColorBufferDevice(ColorBuffer* b) {
+void __glClearBufferThroughDevice(ColorBuffer* b, uint32_t value) {
   RenderingContext* ctx = b->header.context;
   BufferDescription* desc = b->header.description;
   DrawableBuffers* d = ctx ? ctx->drawable : nullptr;
@@ -62,7 +64,7 @@ void __glClearColorBufferDevice(ColorBuffer* b) {
     const bool front = b == ctx->frontColorBuffer;
     const int32_t x = box[0] - (front ? ctx->windowOffsetX : ctx->windowBiasX);
     const int32_t y = box[1] - (front ? ctx->windowOffsetY : ctx->windowBiasY);
-    desc->fillProc(desc, d, x, y, w, h, __glClearPixel(b));
+    desc->fillProc(desc, d, x, y, w, h, value);
   }
   d->unlockProc(d);
 }

@@ -23,18 +23,6 @@ uint32_t __glClearPixel(const ColorBuffer* b) {
 }
 
 namespace {
-// 1-, 2- and 4-byte fills and the row skip of their memory fills.
-using MemoryFill = void (*)(RenderingContext* ctx, uint8_t* dst, int32_t width, int32_t height, int32_t skip,
-                            uint32_t value);
-
-MemoryFill memoryFillFor(int32_t bytes) {
-  switch (bytes) {
-    case 1: return __glFillBytes;
-    case 2: return __glFillWords16;
-    default: return __glFillWords32;
-  }
-}
-
 // The dithered clear pixels: row i, columns 0 to 6 (any four consecutive
 // columns from x AND 3 read without wrapping).
 struct DitherPattern {
@@ -95,7 +83,7 @@ void __glClearColorRect(ColorBuffer* b, int32_t x0, int32_t y0, int32_t x1, int3
   if (w <= 0 || h <= 0) return;
   const BufferDescription* d = b->header.description;
   const int32_t bytes = d->bytesPerElement;
-  memoryFillFor(bytes)(ctx, __glElementAddress(d, ctx, x0, y0), w, h, (d->pitchElements - w) * bytes,
+  __glMemoryFillFor(bytes)(ctx, __glElementAddress(d, ctx, x0, y0), w, h, (d->pitchElements - w) * bytes,
                        __glClearPixel(b));
 }
 

@@ -5,30 +5,6 @@
 #include "pixel_memory.h"
 
 namespace {
-template <int Bytes>
-struct PixelWord;
-template <>
-struct PixelWord<1> {
-  using Type = uint8_t;
-};
-template <>
-struct PixelWord<2> {
-  using Type = uint16_t;
-};
-template <>
-struct PixelWord<4> {
-  using Type = uint32_t;
-};
-
-bool outsideFrontClip(RenderingContext* ctx, int32_t x, int32_t y) {
-  return (ctx->rasterModeFlags & RasterFrontBuffer) && !__glPointInClipRects(ctx, x, y);
-}
-
-float storeRounding(const RenderingContext* ctx, int32_t x, int32_t y) {
-  if (!(ctx->rasterModeFlags & RasterDither)) return ctx->constHalf;
-  return float(2 * DitherLevels4x4[(y & 3) * 4 + (x & 3)] + 1) * (1.0f / 32.0f);
-}
-
 uint32_t channelBits(float value, float rounding, uint32_t shift) {
   return uint32_t(int32_t(value + rounding)) << shift;
 }
@@ -55,11 +31,11 @@ uint32_t combine(RenderingContext* ctx, const ColorBuffer* b, uint32_t s, uint32
 template <int Bytes, bool Alpha>
 void fetchPixel(ColorBuffer* b, int32_t x, int32_t y, GLfloat out[4]) {
   RenderingContext* ctx = b->header.context;
-  if (outsideFrontClip(ctx, x, y)) {
+  if (__glOutsideFrontClip(ctx, x, y)) {
     out[0] = out[1] = out[2] = out[3] = 0.0f;
     return;
   }
-  using Word = typename PixelWord<Bytes>::Type;
+  using Word = PixelWord<Bytes>;
   const uint32_t p = __glLoadElement<Word>(__glElementAddress(b->header.description, ctx, x, y));
   for (int c = 0; c < 3; ++c) out[c] = float((p >> b->channelShift[c]) & b->channelMaxInt[c]);
   out[3] = Alpha ? float((p >> b->channelShift[3]) & b->alphaMaxInt) : b->alphaMax;
@@ -68,11 +44,11 @@ void fetchPixel(ColorBuffer* b, int32_t x, int32_t y, GLfloat out[4]) {
 template <int Bytes, bool Alpha>
 void storePixel(ColorBuffer* b, const Fragment* f) {
   RenderingContext* ctx = b->header.context;
-  if (outsideFrontClip(ctx, f->x, f->y)) return;
-  using Word = typename PixelWord<Bytes>::Type;
+  if (__glOutsideFrontClip(ctx, f->x, f->y)) return;
+  using Word = PixelWord<Bytes>;
   uint8_t* a = __glElementAddress(b->header.description, ctx, f->x, f->y);
   GLfloat blended[4];
-  const uint32_t s = packSource(b, sourceColor(ctx, b, f, blended), storeRounding(ctx, f->x, f->y), Alpha);
+  const uint32_t s = packSource(b, sourceColor(ctx, b, f, blended), __glStoreRounding(ctx, f->x, f->y), Alpha);
   const uint32_t d = __glLoadElement<Word>(a);
   __glStoreElement<Word>(a, Word(combine(ctx, b, s, d)));
 }
@@ -87,7 +63,7 @@ void __glFetchPixel32Alpha(ColorBuffer* b, int32_t x, int32_t y, GLfloat out[4])
 
 void __glFetchPixel24(ColorBuffer* b, int32_t x, int32_t y, GLfloat out[4]) {
   RenderingContext* ctx = b->header.context;
-  if (outsideFrontClip(ctx, x, y)) {
+  if (__glOutsideFrontClip(ctx, x, y)) {
     out[0] = out[1] = out[2] = out[3] = 0.0f;
     return;
   }
@@ -107,11 +83,11 @@ void __glStorePixel32Alpha(ColorBuffer* b, const Fragment* f) { storePixel<4, tr
 // result written back byte by byte.
 void __glStorePixel24(ColorBuffer* b, const Fragment* f) {
   RenderingContext* ctx = b->header.context;
-  if (outsideFrontClip(ctx, f->x, f->y)) return;
+  if (__glOutsideFrontClip(ctx, f->x, f->y)) return;
   uint8_t* a = __glPixelAddress24(b->header.description, ctx, f->x, f->y);
   const uint32_t* shift = b->channelShift;
   GLfloat blended[4];
-  const uint32_t s = packSource(b, sourceColor(ctx, b, f, blended), storeRounding(ctx, f->x, f->y), false);
+  const uint32_t s = packSource(b, sourceColor(ctx, b, f, blended), __glStoreRounding(ctx, f->x, f->y), false);
   const uint32_t d = uint32_t(a[2]) << shift[0] | uint32_t(a[1]) << shift[1] | uint32_t(a[0]) << shift[2];
   const uint32_t v = combine(ctx, b, s, d);
   a[2] = uint8_t(v >> shift[0]);

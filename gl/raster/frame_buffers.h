@@ -33,6 +33,20 @@ void __glEndColorBufferAccess(RenderingContext* ctx);
 int __glBeginColorDepthBufferAccess(RenderingContext* ctx);
 void __glEndColorDepthBufferAccess(RenderingContext* ctx);
 bool __glPointInClipRects(RenderingContext* ctx, int32_t x, int32_t y);
+// Whether an open access bracket of the context already holds its drawable
+// lock (the software path's begin took it), so that work inside needs no
+// lock of its own.
+bool __glAccessHoldsDrawableLock(const RenderingContext* ctx);
+// A front-buffer pixel hidden by another window: stores skip it, fetches give 0.
+inline bool __glOutsideFrontClip(RenderingContext* ctx, int32_t x, int32_t y) {
+  return (ctx->rasterModeFlags & RasterFrontBuffer) && !__glPointInClipRects(ctx, x, y);
+}
+// What a store adds before truncating: (2 × level + 1) / 32 of the ordered
+// dither at (x, y), or one half.
+inline float __glStoreRounding(const RenderingContext* ctx, int32_t x, int32_t y) {
+  if (!(ctx->rasterModeFlags & RasterDither)) return ctx->constHalf;
+  return float(2 * DitherLevels4x4[(y & 3) * 4 + (x & 3)] + 1) * (1.0f / 32.0f);
+}
 
 // The rasterizer's bracket: the first level opens buffer access, the last
 // closes it. Open answers whether the buffers may be addressed; the caller
@@ -68,6 +82,13 @@ void __glStorePixel16(ColorBuffer* buffer, const Fragment* fragment);
 void __glStorePixel24(ColorBuffer* buffer, const Fragment* fragment);
 void __glStorePixel32(ColorBuffer* buffer, const Fragment* fragment);
 void __glStorePixel32Alpha(ColorBuffer* buffer, const Fragment* fragment);
+
+// One-fragment procedures: FragmentProcPicks by 1 alpha | 2 stencil | 4 depth
+// test, each testing the clip box first.
+extern const std::array<FragmentStoreProc, 8> FragmentProcPicks;
+void __glStoreFragmentClipped(ColorBuffer* buffer, const Fragment* fragment);
+void __glStoreFragmentBothBuffers(ColorBuffer* buffer, const Fragment* fragment);
+void __glChooseFragmentProcs(RenderingContext* ctx);
 
 // Depth buffer.
 void __glInitDepthBuffer(DepthBuffer* buffer, RenderingContext* ctx);
@@ -117,3 +138,7 @@ void __glClearColorRectGeneric(ColorBuffer* buffer, int32_t x0, int32_t y0, int3
 void __glFillWords32(RenderingContext* ctx, uint8_t* dst, int32_t width, int32_t height, int32_t skip, uint32_t value);
 void __glFillWords16(RenderingContext* ctx, uint8_t* dst, int32_t width, int32_t height, int32_t skip, uint32_t value);
 void __glFillBytes(RenderingContext* ctx, uint8_t* dst, int32_t width, int32_t height, int32_t skip, uint32_t value);
+// The fill of one of the above for elements of `bytes` bytes (1, 2, else 4).
+using MemoryFillProc = void (*)(RenderingContext* ctx, uint8_t* dst, int32_t width, int32_t height, int32_t skip,
+                                uint32_t value);
+MemoryFillProc __glMemoryFillFor(int32_t bytes);

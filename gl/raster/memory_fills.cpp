@@ -85,3 +85,11 @@ void __glFillWords16(RenderingContext*, uint8_t* dst, int32_t width, int32_t hei
 void __glFillBytes(RenderingContext*, uint8_t* dst, int32_t width, int32_t height, int32_t skip, uint32_t value) {
   fillRows<1>(dst, width, height, skip, value, byteRun);
 }
+
+MemoryFillProc __glMemoryFillFor(int32_t bytes) {
+  switch (bytes) {
+    case 1: return __glFillBytes;
+    case 2: return __glFillWords16;
+    default: return __glFillWords32;
+  }
+}

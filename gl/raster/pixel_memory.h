@@ -17,6 +17,24 @@ inline uint8_t* __glPixelAddress24(const BufferDescription* d, const RenderingCo
   return d->bufferBase + ptrdiff_t(y - ctx->windowBiasY) * __glRowBytes24(d) + 3 * ptrdiff_t(x - ctx->windowBiasX);
 }
 
+// The unsigned word of a 1-, 2- or 4-byte pixel.
+template <int Bytes>
+struct PixelWordOf;
+template <>
+struct PixelWordOf<1> {
+  using Type = uint8_t;
+};
+template <>
+struct PixelWordOf<2> {
+  using Type = uint16_t;
+};
+template <>
+struct PixelWordOf<4> {
+  using Type = uint32_t;
+};
+template <int Bytes>
+using PixelWord = typename PixelWordOf<Bytes>::Type;
+
 template <class T>
 inline T __glLoadElement(const uint8_t* p) {
   T v;

@@ -1,8 +1,12 @@
 // The colour stage family of the RGB formats and ColorSpanletPicks.
+#include <bit>
+#include <cstring>
+#include "ci_spanlet_members.h"
 #include "color_spanlets.h"
 #include "pick_arrays.h"
 #include "pixel_layouts.h"
 #include "spanlet_walk.h"
+#include "unrolled.h"
 
 namespace {
 
@@ -12,54 +16,99 @@ struct ColorFamily {
   static constexpr ReducedKey reduce(int32_t format, uint32_t index) { return reduceColorKey(format, index); }
   template <int32_t Format, uint32_t Index>
   static constexpr SpanletProc member() {
-    return &__glColorSpanlet<Format, Index>;
+    if constexpr (Format == PixelFormatCi8)
+      return &__glColorSpanletCi8<Index>;
+    else
+      return &__glColorSpanlet<Format, Index>;
   }
 };
 
 }  // namespace
 
+namespace {
+
+// The byte shift of channel c: 8 + b for the colour channels, 16 for alpha.
+template <int32_t Format>
+constexpr int colorShift(int c) {
+  return c == 3 ? 16 : Rgb<Format>::byteShift(c);
+}
+
+// A smooth run whose channels all stay in their byte's range: each byte is
+// the value shifted down, nothing held.
+template <int32_t Format, int Channels>
+bool smoothBytesOfRun(int n, const uint32_t value[4], const uint32_t slope[4], uint8_t (*entry)[4]) {
+  bool inRange = true;
+  forEachChannel<Channels>([&](auto c) {
+    inRange = inRange && runStaysInRange(value[c], slope[c], n, 256u << colorShift<Format>(c));
+  });
+  if (!inRange) return false;
+  if constexpr (std::endian::native == std::endian::little) {
+    // A whole chunk's entries are formed as words in a local block and copied
+    // as one: a loop the compiler can carry out several entries at a time.
+    if (n == 32) {
+      uint32_t block[32];
+      for (int i = 0; i < 32; ++i) {
+        uint32_t word = Channels == 3 ? uint32_t{entry[i][3]} << 24 : 0;
+        forEachChannel<Channels>(
+            [&](auto c) { word |= ((value[c] + uint32_t(i) * slope[c]) >> colorShift<Format>(c)) << (8 * c); });
+        block[i] = word;
+      }
+      std::memcpy(entry, block, sizeof block);
+      return true;
+    }
+  }
+  walkRun(n, [&](int i) {
+    forEachChannel<Channels>([&](auto c) {
+      entry[i][c] = static_cast<uint8_t>((value[c] + uint32_t(i) * slope[c]) >> colorShift<Format>(c));
+    });
+  });
+  return true;
+}
+
+}  // namespace
+
 template <int32_t Format, uint32_t Index>
 void __glColorSpanlet(uint32_t mask, SpanletRecord* record) {
-  using L = Rgb<Format>;
   constexpr bool kAlpha = (Index & ColorIndexAlpha) != 0;
   constexpr bool kSmooth = (Index & ColorIndexSmooth) != 0;
   constexpr int kChannels = kAlpha ? 4 : 3;
   static_assert((Index & ColorIndexTextureMask) == 0);
 
   uint32_t value[4], slope[4];
-  for (int c = 0; c < kChannels; ++c) {
+  forEachChannel<kChannels>([&](auto c) {
     value[c] = record->colorIter[c].value;
     slope[c] = kSmooth ? record->colorIter[c].slope : 0;
-  }
+  });
   auto bytesOf = [&](uint8_t* entry) {
-    for (int c = 0; c < 3; ++c) entry[c] = static_cast<uint8_t>(colorByte(value[c], L::byteShift(c)));
-    if constexpr (kAlpha) entry[3] = static_cast<uint8_t>(colorByte(value[3], 16));
+    forEachChannel<kChannels>(
+        [&](auto c) { entry[c] = static_cast<uint8_t>(colorByte(value[c], colorShift<Format>(c))); });
   };
   uint8_t(*entry)[4] = record->colorBuf;
-  uint8_t flat[4] = {};
-  if constexpr (!kSmooth) bytesOf(flat);
-  walkChunk(
-      mask,
-      [&](bool covered) {
-        if (!covered) return;
-        if constexpr (kSmooth) {
-          bytesOf(*entry);
-        } else {
-          for (int c = 0; c < kChannels; ++c) (*entry)[c] = flat[c];
-        }
-      },
-      [&] {
-        ++entry;
-        if constexpr (kSmooth)
-          for (int c = 0; c < kChannels; ++c) value[c] += slope[c];
-      });
+  const int run = kSmooth ? leadingRun(mask) : 0;
+  if (!run || !smoothBytesOfRun<Format, kChannels>(run, value, slope, entry)) {
+    uint8_t flat[4] = {};
+    if constexpr (!kSmooth) bytesOf(flat);
+    walkChunk(
+        mask,
+        [&](bool covered) {
+          if (!covered) return;
+          if constexpr (kSmooth) {
+            bytesOf(*entry);
+          } else {
+            forEachChannel<kChannels>([&](auto c) { (*entry)[c] = flat[c]; });
+          }
+        },
+        [&] {
+          ++entry;
+          if constexpr (kSmooth) forEachChannel<kChannels>([&](auto c) { value[c] += slope[c]; });
+        });
+  }
   record->spanContext->afterColorStage(mask, record);
 }
 
-// Formats 7 and 10 share one array; colour index has none yet.
+// Formats 7 and 10 share one array.
 constexpr SpanletPicksByFormat ColorSpanletPicks = [] {
-  SpanletPicksByFormat picks = picksByFormat<ColorFamily, 0, kColorIndexCount>();
-  picks[PixelFormatCi8] = {};
+  SpanletPicksByFormat picks = picksByFormat<ColorFamily, kColorIndexCountCi8, kColorIndexCount>();
   picks[PixelFormatRgb888] = picks[PixelFormatXrgb8888];
   return picks;
 }();

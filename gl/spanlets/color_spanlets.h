@@ -4,6 +4,7 @@
 // they received. The member of an entry is __glColorSpanlet<F, I> for the
 // entry's reduced key (F, I).
 #pragma once
+#include "ci_spanlets.h"
 #include "pick_arrays.h"
 
 namespace spanlet {
@@ -11,6 +12,7 @@ namespace spanlet {
 // Formats 7 and 10 share the members of format 10. Of the texture codes only
 // "no texture" has members so far; the textured ones come with texturing.
 constexpr ReducedKey reduceColorKey(int32_t format, uint32_t index) {
+  if (format == PixelFormatCi8) return reduceCi8ColorKey(index);
   if (format == PixelFormatRgb888) format = PixelFormatXrgb8888;
   if (!isRgbStageFormat(format) || index >= kColorIndexCount || (index & ColorIndexTextureMask) != 0)
     return kNoMember;

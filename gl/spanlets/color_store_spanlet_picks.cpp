@@ -1,7 +1,9 @@
 // The colour-and-store family and ColorStoreSpanletPicks.
+#include "ci_spanlet_members.h"
 #include "color_store_spanlets.h"
 #include "pick_arrays.h"
 #include "pixel_layouts.h"
+#include "spanlet_tables.h"
 #include "spanlet_walk.h"
 
 namespace {
@@ -12,7 +14,10 @@ struct ColorStoreFamily {
   static constexpr ReducedKey reduce(int32_t format, uint32_t index) { return reduceColorStoreKey(format, index); }
   template <int32_t Format, uint32_t Index>
   static constexpr SpanletProc member() {
-    return &__glColorStoreSpanlet<Format, Index>;
+    if constexpr (Format == PixelFormatCi8 && !isSharedByteColorStore(Index))
+      return &__glColorStoreSpanletCi8<Index>;
+    else
+      return &__glColorStoreSpanlet<Format, Index>;
   }
 };
 
@@ -27,6 +32,48 @@ void storeFlatPixel(uint32_t mask, SpanletRecord* record) {
       [&] { dest = offsetBy(dest, step); });
 }
 
+// A run of covered positions whose colours, thresholds added, all lie in
+// their channels' ranges: the integer parts are packed as they are.
+template <int32_t Format, uint32_t Index>
+bool storeShadedRun(int n, const uint32_t value[3], const uint32_t slope[3], SpanletRecord* record) {
+  using L = Rgb<Format>;
+  constexpr bool kDither = (Index & ColorIndexDither) != 0;
+  constexpr uint32_t kHeadroom = kDither ? kDitherThresholdMax : 0;
+  bool inRange = true;
+  forEachChannel<3>([&](auto c) {
+    inRange = inRange && runStaysInRange(value[c], slope[c], n, ((L::channelMax(c) + 1) << 16) - kHeadroom);
+  });
+  if (!inRange) return false;
+  uint8_t* dest = record->destPtr.ptr;
+  const uint32_t* dither = record->ditherPtr;
+  auto pixelAt = [&](int i) {
+    const uint32_t d = kDither ? dither[i] : 0;
+    uint32_t pixel = 0;
+    forEachChannel<3>([&](auto c) { pixel |= L::fieldOfFixed16(c, value[c] + uint32_t(i) * slope[c] + d); });
+    return pixel;
+  };
+  if constexpr (kDither) record->ditherPtr += n;
+  if constexpr (L::kBytes != 3) {
+    // A whole chunk is formed in memory order in a local block, then copied
+    // as one: a loop the compiler can carry out several pixels at a time.
+    if (n == 32) {
+      typename PixelWord<L::kBytes>::Type block[32];
+      using Word = typename PixelWord<L::kBytes>::Type;
+      if (record->pixelStep > 0) {
+        for (int k = 0; k < 32; ++k) block[k] = static_cast<Word>(pixelAt(k));
+        std::memcpy(dest, block, sizeof block);
+      } else {
+        for (int k = 0; k < 32; ++k) block[k] = static_cast<Word>(pixelAt(31 - k));
+        std::memcpy(offsetBy(dest, -31 * L::kBytes), block, sizeof block);
+      }
+      return true;
+    }
+  }
+  const intptr_t step = intptr_t(record->pixelStep) * L::kBytes;
+  walkRun(n, [&](int i) { storePixel<L::kBytes>(offsetBy(dest, i * step), pixelAt(i)); });
+  return true;
+}
+
 // Untextured: each channel's integer part of the colour plus the threshold,
 // held to the channel's range, packed.
 template <int32_t Format, uint32_t Index>
@@ -39,6 +86,7 @@ void storeShadedColor(uint32_t mask, SpanletRecord* record) {
     value[c] = record->colorIter[c].value;
     slope[c] = kSmooth ? record->colorIter[c].slope : 0;
   }
+  if (int run = leadingRun(mask); run && storeShadedRun<Format, Index>(run, value, slope, record)) return;
   uint8_t* dest = record->destPtr.ptr;
   const intptr_t step = intptr_t(record->pixelStep) * L::kBytes;
   const uint32_t* dither = record->ditherPtr;
@@ -48,13 +96,12 @@ void storeShadedColor(uint32_t mask, SpanletRecord* record) {
         if (!covered) return;
         const uint32_t d = kDither ? *dither : 0;
         uint32_t channel[3];
-        for (int c = 0; c < 3; ++c) channel[c] = saturatedInteger(value[c] + d, L::channelMax(c));
+        forEachChannel<3>([&](auto c) { channel[c] = saturatedInteger(value[c] + d, L::channelMax(c)); });
         storePixel<L::kBytes>(dest, L::packValues(channel));
       },
       [&] {
         dest = offsetBy(dest, step);
-        if constexpr (kSmooth)
-          for (int c = 0; c < 3; ++c) value[c] += slope[c];
+        if constexpr (kSmooth) forEachChannel<3>([&](auto c) { value[c] += slope[c]; });
         if constexpr (kDither) ++dither;
       });
   if constexpr (kDither) record->ditherPtr += visited;

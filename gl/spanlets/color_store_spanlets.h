@@ -4,6 +4,7 @@
 // it and writes it; it calls nothing after. The member of an entry is
 // __glColorStoreSpanlet<F, I> for the entry's reduced key (F, I).
 #pragma once
+#include "ci_spanlets.h"
 #include "pick_arrays.h"
 
 namespace spanlet {
@@ -13,10 +14,10 @@ namespace spanlet {
 // four). Bit 0x20 only tells the texel size, so without texture it goes;
 // REPLACE does not look at the shading; intensity BLEND (0x14) computes as
 // BLEND (0x10), format 2's 0x15 and 0x35 being members of their own. Texture
-// codes 0x18 and 0x1c with 0x20 store nothing. Of the textured keys none has a
-// member yet, nor has colour index beyond its flat store.
+// codes 0x18 and 0x1c with 0x20 store nothing. Of the RGB textured keys none
+// has a member yet.
 constexpr ReducedKey reduceColorStoreKey(int32_t format, uint32_t index) {
-  if (format == PixelFormatCi8) return index == 0 ? memberKey(PixelFormatCi8, 0) : kNoMember;
+  if (format == PixelFormatCi8) return reduceCi8ColorStoreKey(index);
   if (!isRgbStageFormat(format) || index >= kColorIndexCount) return kNoMember;
   if (index >= 0x38) return kEmptyMember;
   const uint32_t code = index & 0x1C;

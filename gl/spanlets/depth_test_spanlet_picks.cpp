@@ -1,4 +1,6 @@
 // The depth-test family and DepthTestSpanletPicks.
+#include <cstring>
+#include <type_traits>
 #include "comparisons.h"
 #include "depth_test_spanlets.h"
 #include "pick_arrays.h"
@@ -15,6 +17,36 @@ struct DepthTestFamily {
     return &__glDepthTestSpanlet<Index>;
   }
 };
+
+// A whole chunk: its 32 depth words are read as one block, compared and
+// written back as one (a failing position gets its own word again), in loops
+// the compiler can carry out several positions at a time. Answers the
+// positions that failed.
+template <uint32_t Func, int Bytes, bool Wide, bool Write>
+uint32_t wholeChunk(uint32_t z, uint32_t dz, uint8_t* depth, bool leftToRight) {
+  using Word = typename PixelWord<Bytes>::Type;
+  Word stored[32], written[32];
+  uint8_t* first = leftToRight ? depth : offsetBy(depth, -31 * Bytes);
+  std::memcpy(stored, first, sizeof stored);
+  auto keyAt = [&](int i) { const uint32_t zi = z + uint32_t(i) * dz; return Wide ? zi : zi >> 16; };
+  auto compare = [&](auto forward) {
+    uint32_t anyFailed = 0;
+    for (int k = 0; k < 32; ++k) {
+      const uint32_t key = keyAt(forward ? k : 31 - k);
+      const bool holds = comparisonHolds(GL_NEVER + Func, key, stored[k]);
+      written[k] = static_cast<Word>(holds ? key : stored[k]);
+      anyFailed |= holds ? 0u : 1u;
+    }
+    return anyFailed;
+  };
+  const uint32_t anyFailed = leftToRight ? compare(std::true_type{}) : compare(std::false_type{});
+  if constexpr (Write) std::memcpy(first, written, sizeof written);
+  uint32_t failed = 0;
+  if (anyFailed)
+    for (int i = 0; i < 32; ++i)
+      if (!comparisonHolds(GL_NEVER + Func, keyAt(i), stored[leftToRight ? i : 31 - i])) failed |= kFirstPosition >> i;
+  return failed;
+}
 
 }  // namespace
 
@@ -36,22 +68,36 @@ void __glDepthTestSpanlet(uint32_t mask, SpanletRecord* record) {
     uint8_t* depth = record->depthPtr.ptr;
     const intptr_t step = intptr_t(record->pixelStep) * kBytes;
     uint32_t failed = ~mask;
-    uint32_t position = kFirstPosition;
-    walkChunk(
-        mask,
-        [&](bool covered) {
-          if (!covered) return;
-          const uint32_t key = kWide ? z : z >> 16;
-          if (!comparisonHolds(GL_NEVER + kFunc, key, loadPixel<kBytes>(depth)))
-            failed |= position;
-          else if constexpr (kWrite)
-            storePixel<kBytes>(depth, key);
-        },
-        [&] {
-          depth = offsetBy(depth, step);
-          z += dz;
-          position >>= 1;
-        });
+    if (mask == ~0u) {
+      failed = wholeChunk<kFunc, kBytes, kWide, kWrite>(z, dz, depth, record->pixelStep > 0);
+    } else if (const int run = leadingRun(mask)) {
+      walkRun(run, [&](int i) {
+        const uint32_t zi = z + uint32_t(i) * dz;
+        const uint32_t key = kWide ? zi : zi >> 16;
+        uint8_t* element = offsetBy(depth, i * step);
+        if (!comparisonHolds(GL_NEVER + kFunc, key, loadPixel<kBytes>(element)))
+          failed |= kFirstPosition >> i;
+        else if constexpr (kWrite)
+          storePixel<kBytes>(element, key);
+      });
+    } else {
+      uint32_t position = kFirstPosition;
+      walkChunk(
+          mask,
+          [&](bool covered) {
+            if (!covered) return;
+            const uint32_t key = kWide ? z : z >> 16;
+            if (!comparisonHolds(GL_NEVER + kFunc, key, loadPixel<kBytes>(depth)))
+              failed |= position;
+            else if constexpr (kWrite)
+              storePixel<kBytes>(depth, key);
+          },
+          [&] {
+            depth = offsetBy(depth, step);
+            z += dz;
+            position >>= 1;
+          });
+    }
     const uint32_t passed = ~failed;
     if (kStencil || passed) ctx->afterDepthStage(passed, record);
   }

@@ -4,16 +4,13 @@
 // entry is missing declines rather than leave an empty slot on the chain.
 #include "fast_path_picker.h"
 #include "board/empty_procs.h"
+#include "gl/fills/ci_triangle_fill.h"
 #include "gl/fills/rgba_triangle_fill.h"
 #include "gl/geometry/primitives.h"
 #include "gl/raster/clip_rect_triangles.h"
 #include "gl/raster/fog_triangle_wrapper.h"
 #include "gl/raster/spanlet_triangle_fill.h"
 #include "spanlet_picks.h"
-
-// The colour-index fills; until they are linked in, colour-index triangles
-// take the generic fill.
-TriangleFillProc __glPickCiTriangleFill(const RenderingContext* ctx, uint32_t key) __attribute__((weak));
 
 namespace {
 
@@ -235,7 +232,7 @@ void chooseFill(RenderingContext* ctx, uint32_t f, const FastPathChoice& ch) {
   if (!ch.genericFill && !__glFastPathSwitches().genericSetup) {
     if (f & RasterRgba)
       fill = __glPickRgbaTriangleFill(ctx, ch.fillKey);
-    else if (__glPickCiTriangleFill)
+    else
       fill = __glPickCiTriangleFill(ctx, ch.fillKey);
   }
   if (!fill) fill = __glFillTriangleGeneric;

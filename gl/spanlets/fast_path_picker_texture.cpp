@@ -150,13 +150,7 @@ FastPathTexture __glChooseFastPathTexture(RenderingContext* ctx, bool alphaNeede
   const int group = !filtersDiffer ? (perspective ? 1 : 0) : (isMipmapFilter(minFilter) ? 3 : 2);
   const int output = !rgba ? 1 : alphaOnly ? 0 : texelAlpha ? 3 : 2;
   ctx->texelFetchProc = TexelFetchFamily[group][output];
-  // Only stages that use texels need the fetch and the samplers. While the
-  // driver has no texel fetches the triangle is drawn untextured rather than
-  // not at all.
-  if (!out.texturingOff && (!ctx->texelFetchProc || !ctx->minFilterProc || !ctx->magFilterProc)) {
-    out.texturingOff = true;
-    ctx->rasterModeFlags &= ~uint32_t(RasterTexture | RasterPerspective);
-    out.colorCode = 0;
-  }
+  // Only stages that use texels need the fetch and the samplers.
+  if (!out.texturingOff && (!ctx->texelFetchProc || !ctx->minFilterProc || !ctx->magFilterProc)) out.decline = true;
   return out;
 }

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include "spanlet_picks.h"
+#include "unrolled.h"
 
 namespace spanlet {
 
@@ -47,18 +48,28 @@ struct Rgb {
 
   static uint32_t pack(const uint32_t byte[3]) {
     uint32_t pixel = 0;
-    for (int c = 0; c < 3; ++c) pixel |= (byte[c] >> (8 - kLayout.bits[c])) << kLayout.position[c];
+    forEachChannel<3>([&](auto c) { pixel |= (byte[c] >> (8 - kLayout.bits[c])) << kLayout.position[c]; });
     return pixel;
+  }
+  // Channel c of a pixel from a 16.16 value whose integer part is within the
+  // channel's range: the integer part moved to the channel's field, in as few
+  // operations as its position allows.
+  static constexpr uint32_t fieldOfFixed16(int c, uint32_t fixed16) {
+    const int position = kLayout.position[c];
+    if (position == 0) return fixed16 >> 16;
+    if (position == 16) return fixed16 & (channelMax(c) << 16);
+    if (position < 16) return (fixed16 >> (16 - position)) & (channelMax(c) << position);
+    return (fixed16 >> 16) << position;
   }
   // From channel values (0 to the channel's maximum).
   static uint32_t packValues(const uint32_t value[3]) {
     uint32_t pixel = 0;
-    for (int c = 0; c < 3; ++c) pixel |= value[c] << kLayout.position[c];
+    forEachChannel<3>([&](auto c) { pixel |= value[c] << kLayout.position[c]; });
     return pixel;
   }
   static void expand(uint32_t pixel, uint32_t byte[3]) {
-    for (int c = 0; c < 3; ++c)
-      byte[c] = ((pixel >> kLayout.position[c]) & channelMax(c)) << (8 - kLayout.bits[c]);
+    forEachChannel<3>(
+        [&](auto c) { byte[c] = ((pixel >> kLayout.position[c]) & channelMax(c)) << (8 - kLayout.bits[c]); });
   }
 };
 

@@ -26,6 +26,14 @@ constexpr std::array<uint8_t, 511> makeSquares() {
   return squares;
 }
 
+constexpr std::array<uint8_t, 65536> makeProducts(const std::array<uint8_t, 511>& squares) {
+  std::array<uint8_t, 65536> products{};
+  const uint8_t* t = squares.data() + 255;
+  for (int a = 0; a < 256; ++a)
+    for (int b = 0; b < 256; ++b) products[a * 256 + b] = static_cast<uint8_t>((t[a] + t[b] - t[a - b]) >> 1);
+  return products;
+}
+
 }  // namespace
 
 constexpr DitherTable DitherMatrix4x4 = makeDitherTable(false);
@@ -33,3 +41,4 @@ constexpr DitherTable DitherMatrix4x4Swapped = makeDitherTable(true);
 constexpr std::array<uint32_t, 33> LeftMaskTable = makeLeftMasks();
 const uint32_t ByteHeadMasks[4] = {0x00000000u, 0x000000FFu, 0x0000FFFFu, 0x00FFFFFFu};
 constexpr std::array<uint8_t, 511> SquareTableEntries = makeSquares();
+constexpr std::array<uint8_t, 65536> ByteProductTable = makeProducts(SquareTableEntries);

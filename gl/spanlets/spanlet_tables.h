@@ -9,6 +9,8 @@
 constexpr int kDitherRowWords = 35;
 using DitherTable = std::array<uint32_t, 4 * kDitherRowWords>;
 extern const DitherTable DitherMatrix4x4;
+// The largest threshold word.
+constexpr uint32_t kDitherThresholdMax = 15u << 12;
 // Columns 1 and 3 exchanged: a right-to-left span, whose negated column picks
 // word (-x) & 3, reads the threshold of column x & 3.
 extern const DitherTable DitherMatrix4x4Swapped;
@@ -34,3 +36,8 @@ inline const uint8_t* const SquareTable = SquareTableEntries.data() + 255;
 inline uint32_t mulByte(int32_t a, int32_t b) {
   return static_cast<uint32_t>(SquareTable[a] + SquareTable[b] - SquareTable[a - b]) >> 1;
 }
+
+// P(a, b) for every pair of bytes, entry 256 a + b: one load in place of three.
+extern const std::array<uint8_t, 65536> ByteProductTable;
+// P is symmetric: row a holds P(a, b) = P(b, a) at b.
+inline const uint8_t* productRow(uint32_t a) { return ByteProductTable.data() + (a << 8); }

@@ -2,8 +2,11 @@
 // through a buffer, reading and writing pixels of 1 to 4 bytes, and turning
 // 16.16 colours into bytes.
 #pragma once
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include "rendering_context.h"
 #include "spanlet_record.h"
 
@@ -27,6 +30,34 @@ inline int walkChunk(uint32_t mask, Visit&& visit, Advance&& advance) {
   }
 }
 
+// The number n of covered positions when they are exactly positions 0 to
+// n - 1 (a span's chunk that no stage before has thinned), else 0. Such a run
+// is walked by a straight loop, without a mask test per position.
+inline int leadingRun(uint32_t mask) {
+  const uint32_t uncovered = ~mask;
+  if (!mask || (uncovered & (uncovered + 1)) != 0) return 0;
+  return std::countl_one(mask);
+}
+
+// Calls body(i) for positions 0 to n - 1 of a run; a whole chunk gets a loop
+// of constant length.
+template <class Body>
+inline void walkRun(int n, Body&& body) {
+  if (n == 32) {
+    for (int i = 0; i < 32; ++i) body(i);
+  } else {
+    for (int i = 0; i < n; ++i) body(i);
+  }
+}
+
+// Whether value + i * slope, for i from 0 to n - 1 (n at most 32), stays
+// within [0, limit) (limit at most 2^31): then no step wraps and no position
+// of the run needs holding to its range. With the slope's size below 2^26 the
+// run moves less than 2^31, so both ends in range put every position there.
+inline bool runStaysInRange(uint32_t value, uint32_t slope, int n, uint32_t limit) {
+  return value < limit && value + slope * uint32_t(n - 1) < limit && slope + (1u << 26) < (1u << 27);
+}
+
 // Buffer addresses move in arithmetic that wraps: the first position of a
 // chunk may lie outside the buffer when a stage before removed it.
 inline uint8_t* offsetBy(uint8_t* p, intptr_t bytes) {
@@ -35,6 +66,12 @@ inline uint8_t* offsetBy(uint8_t* p, intptr_t bytes) {
 inline const uint8_t* offsetBy(const uint8_t* p, intptr_t bytes) {
   return reinterpret_cast<const uint8_t*>(reinterpret_cast<uintptr_t>(p) + static_cast<uintptr_t>(bytes));
 }
+
+// The word of a pixel of 1, 2 or 4 bytes.
+template <int Bytes>
+struct PixelWord {
+  using Type = std::conditional_t<Bytes == 1, uint8_t, std::conditional_t<Bytes == 2, uint16_t, uint32_t>>;
+};
 
 template <int Bytes>
 inline uint32_t loadPixel(const uint8_t* p) {

@@ -1,26 +1,29 @@
 // The fast store family and StoreSpanletPicks.
+#include "ci_spanlet_members.h"
 #include "pick_arrays.h"
 #include "spanlet_tables.h"
 #include "spanlet_walk.h"
 #include "store_spanlets.h"
+#include "unrolled.h"
 
 namespace {
 
 using namespace spanlet;
 
-// A fast blend pair on one channel: x the fragment byte, a its alpha, dst the
-// destination byte.
+// A fast blend pair on one channel: x the fragment byte, dst the destination
+// byte, byAlpha and byOneMinusAlpha the product rows of the fragment's alpha
+// a and of 255 - a (P is symmetric, so row a holds P(x, a) at x).
 template <uint32_t Pair>
-inline uint32_t blendChannel(uint32_t x, uint32_t a, uint32_t dst) {
+inline uint32_t blendChannel(uint32_t x, uint32_t dst, const uint8_t* byAlpha, const uint8_t* byOneMinusAlpha) {
   if constexpr (Pair == BlendSrcSrcAlpha + BlendDstZero) {
-    return mulByte(x, a);
+    return byAlpha[x];
   } else if constexpr (Pair == BlendSrcSrcAlpha + BlendDstOne) {
-    uint32_t v = mulByte(x, a) + dst;
+    uint32_t v = byAlpha[x] + dst;
     return v > 255 ? 255 : v;
   } else if constexpr (Pair == BlendSrcSrcAlpha + BlendDstOneMinusSrcAlpha) {
-    return mulByte(x, a) + mulByte(dst, 255 - a);
+    return byAlpha[x] + byOneMinusAlpha[dst];
   } else if constexpr (Pair == BlendSrcOneMinusSrcAlpha + BlendDstSrcAlpha) {
-    return mulByte(x, 255 - a) + mulByte(dst, a);
+    return byOneMinusAlpha[x] + byAlpha[dst];
   } else {
     // (GL_SRC_ALPHA_SATURATE, GL_ONE): the destination alpha is 1 on this
     // path, so the saturate factor is 0.
@@ -50,39 +53,46 @@ void storeWholePixels(uint32_t mask, SpanletRecord* record) {
   }
 }
 
+// Flattened: the per-pixel work is inlined into both walks whatever its size.
 template <int32_t Format, uint32_t Index>
-void storeColors(uint32_t mask, SpanletRecord* record) {
+[[gnu::flatten]] void storeColors(uint32_t mask, SpanletRecord* record) {
   using L = Rgb<Format>;
   constexpr bool kDither = (Index & StoreIndexDither) != 0;
   constexpr bool kBlend = (Index & StoreIndexBlend) == StoreIndexBlend;
   constexpr uint32_t kOp = Index & StoreIndexOpMask;
   constexpr bool kReadsDest = kBlend ? kOp != BlendSrcSrcAlpha + BlendDstZero : kOp != LogicCopy;
 
+  auto storeOne = [](uint8_t* dest, const uint8_t* color, uint32_t d) {
+    uint32_t pixel = kReadsDest ? loadPixel<L::kBytes>(dest) : 0;
+    uint32_t byte[3];
+    if constexpr (kBlend) {
+      uint32_t dst[3] = {};
+      if constexpr (kReadsDest) L::expand(pixel, dst);
+      const uint8_t* byAlpha = productRow(color[3]);
+      const uint8_t* byOneMinusAlpha = productRow(255 - color[3]);
+      forEachChannel<3>([&](auto c) {
+        uint32_t v = blendChannel<kOp>(color[c], dst[c], byAlpha, byOneMinusAlpha);
+        byte[c] = kDither ? L::ditherByte(c, v, d) : v;
+      });
+    } else {
+      forEachChannel<3>([&](auto c) { byte[c] = kDither ? L::ditherByte(c, color[c], d) : color[c]; });
+    }
+    uint32_t source = L::pack(byte);
+    storePixel<L::kBytes>(dest, kBlend ? source : applyLogicOp(kOp, source, pixel));
+  };
   uint8_t* dest = record->destPtr.ptr;
   const intptr_t step = intptr_t(record->pixelStep) * L::kBytes;
   const uint8_t(*color)[4] = record->colorBuf;
   const uint32_t* dither = record->ditherPtr;
+  if (const int run = leadingRun(mask)) {
+    walkRun(run, [&](int i) { storeOne(offsetBy(dest, i * step), color[i], kDither ? dither[i] : 0); });
+    if constexpr (kDither) record->ditherPtr += run;
+    return;
+  }
   int visited = walkChunk(
       mask,
       [&](bool covered) {
-        if (!covered) return;
-        uint32_t d = 0;
-        if constexpr (kDither) d = *dither;
-        uint32_t pixel = kReadsDest ? loadPixel<L::kBytes>(dest) : 0;
-        uint32_t byte[3];
-        if constexpr (kBlend) {
-          uint32_t dst[3] = {};
-          if constexpr (kReadsDest) L::expand(pixel, dst);
-          const uint32_t a = (*color)[3];
-          for (int c = 0; c < 3; ++c) {
-            uint32_t v = blendChannel<kOp>((*color)[c], a, dst[c]);
-            byte[c] = kDither ? L::ditherByte(c, v, d) : v;
-          }
-        } else {
-          for (int c = 0; c < 3; ++c) byte[c] = kDither ? L::ditherByte(c, (*color)[c], d) : (*color)[c];
-        }
-        uint32_t source = L::pack(byte);
-        storePixel<L::kBytes>(dest, kBlend ? source : applyLogicOp(kOp, source, pixel));
+        if (covered) storeOne(dest, *color, kDither ? *dither : 0);
       },
       [&] {
         dest = offsetBy(dest, step);
@@ -96,7 +106,10 @@ struct StoreFamily {
   static constexpr ReducedKey reduce(int32_t format, uint32_t index) { return reduceStoreKey(format, index); }
   template <int32_t Format, uint32_t Index>
   static constexpr SpanletProc member() {
-    return &__glStoreSpanlet<Format, Index>;
+    if constexpr (Format == PixelFormatCi8 && !isSharedByteStore(Index))
+      return &__glStoreSpanletCi8<Index>;
+    else
+      return &__glStoreSpanlet<Format, Index>;
   }
 };
 

@@ -4,6 +4,7 @@
 // completely; the member of an entry is __glStoreSpanlet<F, I> for the
 // entry's reduced key (F, I).
 #pragma once
+#include "ci_spanlets.h"
 #include "logic_ops.h"
 #include "pick_arrays.h"
 #include "pixel_layouts.h"
@@ -15,12 +16,8 @@ namespace spanlet {
 // depend on the colour, so one member per pixel size serves them (format 1's
 // for one byte, 4's for two, 10's for four) with or without dithering; the
 // 32-bit format never dithers, its threshold shift leaving nothing.
-// Colour-index logic operations other than those four have no member yet.
 constexpr ReducedKey reduceStoreKey(int32_t format, uint32_t index) {
-  if (format == PixelFormatCi8) {
-    if (index >= kStoreIndexCountCi8 || !isWholePixelOp(index & StoreIndexOpMask)) return kNoMember;
-    return memberKey(PixelFormatCi8, index & StoreIndexOpMask);
-  }
+  if (format == PixelFormatCi8) return reduceCi8StoreKey(index);
   if (!isRgbStageFormat(format) || index >= kStoreIndexCount) return kNoMember;
   const uint32_t group = index & StoreIndexBlend;
   if (group == 0x20) return kNoMember;

@@ -4,7 +4,6 @@
 #include "validation.h"
 
 // The vertex cache may be absent from the build.
-void __glChooseVertexCacheProcs(RenderingContext* ctx) __attribute__((weak));
 
 namespace {
 void chooseDepthProcs(RenderingContext* ctx) { __glChooseDepthTestProc(ctx); }
@@ -33,7 +32,7 @@ void __glInstallCoreValidation(RenderingContext* ctx) {
   ctx->chooseLineProcs = __glChooseLineProcs;
   ctx->choosePixelProcs = __glChoosePixelProcs;
   ctx->chooseArrayProcs = __glChooseArrayBatchProcs;
-  ctx->chooseVertexCacheProcs = __glChooseVertexCacheProcs ? __glChooseVertexCacheProcs : __glEmptyProc;
+  ctx->chooseVertexCacheProcs = __glChooseVertexCacheProcs;
   ctx->convertStipple = __glConvertPolygonStipple;
   ctx->updateClipBox = __glUpdateClipBounds;
 }

@@ -1,21 +1,44 @@
 #include "image_unpack.h"
 #include <cstring>
 
-void __glUnpackStipple(RenderingContext* ctx, const GLubyte* source, uint8_t destination[128]) {
-  const PixelStoreState& unpack = ctx->unpackState;
-  const size_t rowPixels = unpack.rowLength > 0 ? size_t(unpack.rowLength) : 32;
-  const size_t alignBits = 8 * size_t(unpack.alignment > 0 ? unpack.alignment : 1);
-  const size_t rowBytes = (rowPixels + alignBits - 1) / alignBits * (alignBits / 8);
-  const size_t skipPixels = unpack.skipPixels > 0 ? size_t(unpack.skipPixels) : 0;
-  const size_t skipRows = unpack.skipRows > 0 ? size_t(unpack.skipRows) : 0;
-  std::memset(destination, 0, 128);
-  for (size_t r = 0; r < 32; ++r) {
-    const GLubyte* row = source + (skipRows + r) * rowBytes;
-    for (size_t c = 0; c < 32; ++c) {
-      size_t bit = skipPixels + c;
-      GLubyte byte = row[bit >> 3];
-      unsigned shift = unpack.lsbFirst ? (bit & 7) : 7 - (bit & 7);
-      if ((byte >> shift) & 1) destination[r * 4 + (c >> 3)] |= uint8_t(0x80u >> (c & 7));
-    }
+namespace {
+// Where pixel c of row r of a 32 x 32 bitmap lies in client memory.
+struct StippleLayout {
+  size_t rowBytes, skipPixels, skipRows;
+  bool lsbFirst;
+
+  explicit StippleLayout(const PixelStoreState& store) {
+    const size_t rowPixels = store.rowLength > 0 ? size_t(store.rowLength) : 32;
+    const size_t alignBits = 8 * size_t(store.alignment > 0 ? store.alignment : 1);
+    rowBytes = (rowPixels + alignBits - 1) / alignBits * (alignBits / 8);
+    skipPixels = store.skipPixels > 0 ? size_t(store.skipPixels) : 0;
+    skipRows = store.skipRows > 0 ? size_t(store.skipRows) : 0;
+    lsbFirst = store.lsbFirst != 0;
   }
+  size_t byteOf(size_t r, size_t c) const { return (skipRows + r) * rowBytes + ((skipPixels + c) >> 3); }
+  uint8_t bitOf(size_t c) const {
+    const size_t bit = (skipPixels + c) & 7;
+    return uint8_t(lsbFirst ? 1u << bit : 0x80u >> bit);
+  }
+};
+
+uint8_t stippleBit(size_t c) { return uint8_t(0x80u >> (c & 7)); }
+}  // namespace
+
+void __glUnpackStipple(RenderingContext* ctx, const GLubyte* source, uint8_t destination[128]) {
+  const StippleLayout layout(ctx->unpackState);
+  std::memset(destination, 0, 128);
+  for (size_t r = 0; r < 32; ++r)
+    for (size_t c = 0; c < 32; ++c)
+      if (source[layout.byteOf(r, c)] & layout.bitOf(c)) destination[r * 4 + (c >> 3)] |= stippleBit(c);
+}
+
+void __glPackStipple(RenderingContext* ctx, const uint8_t source[128], GLubyte* destination) {
+  const StippleLayout layout(ctx->packState);
+  for (size_t r = 0; r < 32; ++r)
+    for (size_t c = 0; c < 32; ++c) {
+      GLubyte& byte = destination[layout.byteOf(r, c)];
+      if (source[r * 4 + (c >> 3)] & stippleBit(c)) byte |= layout.bitOf(c);
+      else byte &= GLubyte(~layout.bitOf(c));
+    }
 }

@@ -17,6 +17,8 @@ void __glChooseTextureProcs(RenderingContext* ctx);
 void __glChooseTexGenProcs(RenderingContext* ctx);
 void __glTexGenNeedsNormal(RenderingContext* ctx);
 void __glChooseFogProcs(RenderingContext* ctx);
+// The index of the highest set bit of n, 0 for n = 0 or 1.
+int32_t __glFindHighestBit(uint32_t n);
 void __glChoosePixelProcs(RenderingContext* ctx);
 
 // Geometry.

@@ -2,6 +2,7 @@
 // checks the copy commands share, and texture completeness.
 #include "gl/geometry/command_context.h"
 #include "gl/state/state_command.h"
+#include "tex_image_checks.h"
 #include "tex_image_convert.h"
 #include "texel_formats.h"
 #include "texture_objects.h"
@@ -49,6 +50,11 @@ bool isInternalFormat(GLenum f) {
 bool isIntegerType(GLenum type) { return type >= GL_BYTE && type <= GL_UNSIGNED_INT; }
 }  // namespace
 
+GLenum __glTexImageFormatTypeError(GLenum format, GLenum type) {
+  if (GLenum e = typeError(format, type); e != GL_NO_ERROR) return e;
+  return isImageFormat(format) ? GLenum(GL_NO_ERROR) : GLenum(GL_INVALID_ENUM);
+}
+
 TextureObject* __glCheckTexImageArgs(RenderingContext* ctx, GLenum target, GLint level, GLint internalFormat,
                                      GLint border, GLenum format, GLenum type, GLint dimension) {
   auto fail = [](GLenum e) -> TextureObject* {
@@ -57,8 +63,7 @@ TextureObject* __glCheckTexImageArgs(RenderingContext* ctx, GLenum target, GLint
   };
   TextureObject* texture = __glGetBoundTexture(ctx, target, ctx->activeTexture);
   if (!texture || texture->texDimension != dimension) return fail(GL_INVALID_ENUM);
-  if (GLenum e = typeError(format, type); e != GL_NO_ERROR) return fail(e);
-  if (!isImageFormat(format)) return fail(GL_INVALID_ENUM);
+  if (GLenum e = __glTexImageFormatTypeError(format, type); e != GL_NO_ERROR) return fail(e);
   if (level < 0 || level >= ctx->maxTextureLevels) return fail(GL_INVALID_VALUE);
   const GLenum f = GLenum(internalFormat);
   if (isPalettedFormat(f)) {
@@ -89,6 +94,19 @@ TextureObject* __glCheckTexImage2DArgs(RenderingContext* ctx, GLenum target, GLi
                                        GLsizei width, GLsizei height, GLint border, GLenum format, GLenum type) {
   TextureObject* t = __glCheckTexImageArgs(ctx, target, level, internalFormat, border, format, type, 2);
   return t && __glCheckTexSizePow2(ctx, width, border) && __glCheckTexSizePow2(ctx, height, border) ? t : nullptr;
+}
+
+void __glTexLevelRespecified(RenderingContext* ctx, TextureObject* texture, GLint level, GLint dimension) {
+  BoardTextureRecord* board = texture->boardRecord;
+  if (level == 0) {
+    if (dimension == 2) {
+      __glRebuildLevelZeroRegisters(ctx, texture);
+    } else {
+      const GLint* s = texture->levels[0]->levelSize;
+      board->hasImage = s[0] != 0 && s[1] != 0 && s[2] != 0;
+    }
+  }
+  board->completeChecked = 0;
 }
 
 namespace {
@@ -123,16 +141,7 @@ void specify(RenderingContext* ctx, TextureObject* texture, const TexImage& im) 
                              im.pixels, im.fromList);
   }
   if (proxy) return;
-  BoardTextureRecord* board = texture->boardRecord;
-  if (im.level == 0) {
-    if (im.dimension == 2) {
-      __glRebuildLevelZeroRegisters(ctx, texture);
-    } else {
-      const GLint* s = texture->levels[0]->levelSize;
-      board->hasImage = s[0] != 0 && s[1] != 0 && s[2] != 0;
-    }
-  }
-  board->completeChecked = 0;
+  __glTexLevelRespecified(ctx, texture, im.level, im.dimension);
   texture->texObjectProcs.unload(ctx, texture);
 }
 
@@ -164,16 +173,14 @@ extern "C" void glTexImage2D(GLenum target, GLint level, GLint internalFormat, G
 
 void __glTexImage1DFromList(RenderingContext* ctx, GLenum target, GLint level, GLint internalFormat, GLsizei width,
                             GLint border, GLenum format, GLenum type, const GLvoid* pixels) {
-  if (ctx->beginState == 1) return __glSetError(GL_INVALID_OPERATION);
-  if (ctx->beginState == 2) ctx->validateProc(ctx), ctx->beginState = 0;
-  texImage(ctx, {target, level, internalFormat, width, 1, border, format, type, pixels, 1, true});
+  if (__glValidatedListContext(ctx))
+    texImage(ctx, {target, level, internalFormat, width, 1, border, format, type, pixels, 1, true});
 }
 
 void __glTexImage2DFromList(RenderingContext* ctx, GLenum target, GLint level, GLint internalFormat, GLsizei width,
                             GLsizei height, GLint border, GLenum format, GLenum type, const GLvoid* pixels) {
-  if (ctx->beginState == 1) return __glSetError(GL_INVALID_OPERATION);
-  if (ctx->beginState == 2) ctx->validateProc(ctx), ctx->beginState = 0;
-  texImage(ctx, {target, level, internalFormat, width, height, border, format, type, pixels, 2, true});
+  if (__glValidatedListContext(ctx))
+    texImage(ctx, {target, level, internalFormat, width, height, border, format, type, pixels, 2, true});
 }
 
 namespace {

@@ -139,20 +139,15 @@ void loadTexel(uint32_t storage, const uint8_t* s, uint8_t* c) {
   }
 }
 
-// Start and stride of a client image of width × height pixels of `bytes`
-// bytes under a pixel-store state; plain images are packed.
-struct ClientRows {
-  size_t first;
-  size_t stride;
-};
-ClientRows clientRows(const PixelStoreState& store, bool plain, GLint width, uint32_t bytes) {
+}  // namespace
+
+ByteImageRows __glByteImageRows(const PixelStoreState& store, bool plain, GLint width, uint32_t bytes) {
   if (plain) return {0, size_t(width) * bytes};
   const size_t rowLength = size_t(store.rowLength > 0 ? store.rowLength : width);
   const size_t alignment = size_t(store.alignment > 0 ? store.alignment : 1);
   const size_t stride = (rowLength * bytes + alignment - 1) / alignment * alignment;
   return {size_t(store.skipRows) * stride + size_t(store.skipPixels) * bytes, stride};
 }
-}  // namespace
 
 bool __glTexImageFastAllowed(const RenderingContext* ctx, GLint width, GLenum format, GLenum type) {
   const PixelStoreState& u = ctx->unpackState;
@@ -166,28 +161,48 @@ bool __glTexImageFastAllowed(const RenderingContext* ctx, GLint width, GLenum fo
   return !ctx->pixelMapColor;
 }
 
-bool __glConvertTexImageFast(TextureLevel* level, const void* pixels, GLint width, GLint height, uint32_t code) {
+namespace {
+// Rows of width texels from x0 of row y0 on, stepping by the level width.
+bool convertRect(TextureLevel* level, const void* pixels, GLint x0, GLint y0, GLint width, GLint height,
+                 uint32_t code) {
   for (const FastConversion& f : kFastConversions) {
     if (f.code != code || f.storage != level->storageType) continue;
     const uint32_t texelBytes = __glBytesPerTexel(level->levelFormat);
     const auto* s = static_cast<const uint8_t*>(pixels);
-    uint8_t* d = level->texels;
-    const size_t count = size_t(width) * size_t(height);
-    for (size_t i = 0; i < count; ++i, s += f.sourceBytes, d += texelBytes) f.convert(s, d);
+    for (GLint y = 0; y < height; ++y) {
+      uint8_t* d = level->texels + (size_t(y0 + y) * size_t(level->levelSize[0]) + size_t(x0)) * texelBytes;
+      for (GLint x = 0; x < width; ++x, s += f.sourceBytes, d += texelBytes) f.convert(s, d);
+    }
     return true;
   }
   return false;
 }
+}  // namespace
+
+bool __glConvertTexImageFast(TextureLevel* level, const void* pixels, GLint width, GLint height, uint32_t code) {
+  return convertRect(level, pixels, 0, 0, width, height, code);
+}
+
+bool __glConvertTexSubImageFast(TextureLevel* level, const void* pixels, GLint x0, GLint y0, GLint width,
+                                GLint height, uint32_t code) {
+  if (code != 0x08010710 && code != 0xe1010710 && code != 0x08010720) return false;
+  return convertRect(level, pixels, x0, y0, width, height, code);
+}
 
 void __glStoreTexImageBytes(RenderingContext* ctx, TextureLevel* level, GLint row0, GLint width, GLint height,
                             GLenum format, GLenum type, const void* pixels, bool plain) {
+  __glStoreTexSubImageBytes(ctx, level, 0, row0, width, height, format, type, pixels, plain);
+}
+
+void __glStoreTexSubImageBytes(RenderingContext* ctx, TextureLevel* level, GLint x0, GLint y0, GLint width,
+                               GLint height, GLenum format, GLenum type, const void* pixels, bool plain) {
   const uint32_t bytes = byteComponents(format);
-  if (type != GL_UNSIGNED_BYTE || bytes == 0 || !level->levelFormat) return;
-  const ClientRows rows = clientRows(ctx->unpackState, plain, width, bytes);
+  if (type != GL_UNSIGNED_BYTE || bytes == 0 || !level->levelFormat || !level->texels) return;
+  const ByteImageRows rows = __glByteImageRows(ctx->unpackState, plain, width, bytes);
   const uint32_t texelBytes = __glBytesPerTexel(level->levelFormat);
   for (GLint y = 0; y < height; ++y) {
     const auto* s = static_cast<const uint8_t*>(pixels) + rows.first + size_t(y) * rows.stride;
-    uint8_t* d = level->texels + (size_t(row0 + y) * size_t(level->levelSize[0])) * texelBytes;
+    uint8_t* d = level->texels + (size_t(y0 + y) * size_t(level->levelSize[0]) + size_t(x0)) * texelBytes;
     for (GLint x = 0; x < width; ++x, s += bytes, d += texelBytes) {
       uint8_t c[4];
       toRgba(format, s, c);
@@ -196,10 +211,14 @@ void __glStoreTexImageBytes(RenderingContext* ctx, TextureLevel* level, GLint ro
   }
 }
 
+uint32_t __glByteImageComponents(GLenum format) { return byteComponents(format); }
+void __glByteImagePixelToRgba(GLenum format, const uint8_t* s, uint8_t* rgba) { toRgba(format, s, rgba); }
+void __glStoreTexelBytes(uint32_t storage, const uint8_t* rgba, uint8_t* texel) { storeTexel(storage, rgba, texel); }
+
 void __glReadTexImageBytes(RenderingContext* ctx, const TextureLevel* level, GLint row0, GLint width, GLint height,
                            GLenum format, GLenum type, void* pixels) {
   if (format != GL_RGBA || type != GL_UNSIGNED_BYTE || !level->texels || !level->levelFormat) return;
-  const ClientRows rows = clientRows(ctx->packState, false, width, 4);
+  const ByteImageRows rows = __glByteImageRows(ctx->packState, false, width, 4);
   const uint32_t texelBytes = __glBytesPerTexel(level->levelFormat);
   for (GLint y = 0; y < height; ++y) {
     uint8_t* d = static_cast<uint8_t*>(pixels) + rows.first + size_t(y) * rows.stride;

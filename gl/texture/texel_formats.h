@@ -1,10 +1,7 @@
 // Storage formats of texture levels and the level operations.
 #pragma once
+#include "gl/pixels/pixel_op.h"
 #include "rendering_context.h"
-
-// Internal formats and types the pixel path knows beside the GL enums.
-constexpr GLenum InternalRedAlpha = 1;
-constexpr GLenum InternalRgb565 = 0, InternalRgb555 = 1, InternalArgb1555 = 2, InternalArgb4444 = 3;
 
 enum TexelStorage : uint32_t {
   StorageL8 = 0, StorageL8A8 = 1, StorageRgb888 = 2, StorageRgb332 = 3, StorageRgb555 = 4, StorageRgb565 = 5,

@@ -20,9 +20,10 @@ void loadCopy(TextureParams* copy, const TextureObject* texture) {
   copy->priority = texture->texPriority;
 }
 
+// An object's name is fixed when it is made, so only the parameters and the
+// priority go back.
 void writeBack(TextureObject* texture, const TextureParams* copy) {
   std::memcpy(&texture->texParams, copy, sizeof texture->texParams);
-  texture->texName = copy->name;
   texture->texPriority = copy->priority;
 }
 
@@ -62,7 +63,7 @@ bool __glBindTextureCore(RenderingContext* ctx, int32_t t, GLuint name) {
   TextureObject* old = ctx->boundTextures[u][t];
   if (old) {
     writeBack(old, copy);
-    if (old->texName != 0) __glReleaseTexObjectRef(ctx, old);
+    if (old != ctx->defaultTextures[u][t]) __glReleaseTexObjectRef(ctx, old);
   }
   ctx->boundTextures[u][t] = texture;
   loadCopy(copy, texture);

@@ -5,6 +5,7 @@
 #include "context_hooks.h"
 #include "gl/lists/name_space.h"
 #include "texel_formats.h"
+#include "color_tables.h"
 #include "texture_objects.h"
 #include "wgl/board_procs.h"
 #include "wgl_process.h"
@@ -65,6 +66,8 @@ void abandonSetUp(RenderingContext* ctx) {
 void __glSetUpTextureState(RenderingContext* ctx) {
   if (BoardProcs->initTextureManager) BoardProcs->initTextureManager(ctx);
   if (!ctx->createTextureObject) ctx->createTextureObject = __glCreateTextureObject;
+  ctx->setColorTable = __glStoreColorTable;
+  ctx->setColorSubTable = __glStoreColorSubTable;
   ctx->maxTextureSize = 1 << (ctx->maxTextureLevels - 1);
   ctx->textureTargetCount = 4;
   const size_t envCount = size_t(ctx->textureEnvCount);

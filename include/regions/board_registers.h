@@ -42,6 +42,7 @@ struct BoardTextureState {
   uint32_t displayChangeCount;      // the process's count of display changes when it was made
   uint32_t memoryKind[2];           // 0x20000000 AGP, 0x10000000 local video memory
   uint32_t deviceAddress;           // the staging memory as the chip addresses it
+  uint32_t stagingOffset;           // next free byte of the staging ring, a multiple of 64
 };
 
 struct ColorBuffer;

@@ -35,9 +35,9 @@ struct GeometrySlotsRegion {
   VertexCompletionProc vertexCompletionProcs[4];   // by coordinate count
   VertexProc texGenProc;
   VertexProc texGenPlainProc;   // texture generation without the wrappers, for the raster position
+  VertexProc texGenInnerProc;   // the generation a texel or 1/w wrapper in texGenProc runs first
   LightVertexProc lightVertexProc;
   FogVertexProc fogVertexProc;
-  FogColorProc fogVertexColorProc;
 
   // Matrix procedures.
   void (*normalizeVector)(float* dst, const float* src);

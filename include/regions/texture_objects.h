@@ -85,6 +85,18 @@ using SetLevelImageProc = uint8_t* (*)(RenderingContext* ctx, TextureObject* tex
 using ReleaseLevelProc = void (*)(RenderingContext* ctx, TextureObject* texture, GLint level);
 using TexImageProc = void (*)(RenderingContext* ctx, PixelOpRecord* record, TextureObject* texture, GLint level);
 
+// The object's colour table; its entries are the object's palette (width
+// entries of tableComponents bytes) and its base format paletteBaseFormat.
+struct ColorTableState {
+  GLenum tableTarget;
+  GLenum tableInternalFormat;      // as requested
+  GLenum tableStorageType;         // GL_UNSIGNED_BYTE
+  GLint tableWidth;
+  GLint tableSizes[6];             // red, green, blue, alpha, luminance, intensity bits
+  GLint tableComponents;
+  uint32_t paletteBytes;           // what the palette block holds; it never shrinks
+};
+
 struct TextureObject {
   int32_t texRefCount;               // first word: name spaces count references through it
   RenderingContext* ownerContext;
@@ -101,6 +113,7 @@ struct TextureObject {
   GLfloat lodThreshold;
   uint8_t* palette;
   GLenum paletteBaseFormat;
+  ColorTableState colorTable;
   GLenum baseFormat;                 // the base format sampling uses
   TexObjectProcs texObjectProcs;
   SetLevelImageProc setLevelImage;

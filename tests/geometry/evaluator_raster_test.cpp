@@ -451,10 +451,13 @@ TEST_P(EvaluatorTest, RasterPositionRecordsASelectionHitAndNoFeedback) {
 // --- rectangles -------------------------------------------------------------------
 
 TEST_P(EvaluatorTest, RectIsAQuadThroughTheEntriesInUse) {
-  // The per-vertex path's quad: (v3, v0, v1), (v3, v1, v2). The vertex cache,
-  // when it serves glBegin, splits the quad as (v0, v1, v3), (v1, v2, v3).
+  // The per-vertex path's quad: (v3, v0, v1), (v3, v1, v2); the vertex
+  // cache's: (v0, v1, v3), (v1, v2, v3).
   const Floats got = feedback(GL_2D, [] { glRectf(-.5f, -.5f, .5f, .5f); });
-  EXPECT_EQ(got, (Floats{GL_POLYGON_TOKEN, 3, 25, 75, 25, 25, 75, 25, GL_POLYGON_TOKEN, 3, 25, 75, 75, 25, 75, 75}));
+  if (GetParam().vertexCache)
+    EXPECT_EQ(got, (Floats{GL_POLYGON_TOKEN, 3, 25, 25, 75, 25, 25, 75, GL_POLYGON_TOKEN, 3, 75, 25, 75, 75, 25, 75}));
+  else
+    EXPECT_EQ(got, (Floats{GL_POLYGON_TOKEN, 3, 25, 75, 25, 25, 75, 25, GL_POLYGON_TOKEN, 3, 25, 75, 75, 25, 75, 75}));
   const GLint a[] = {-1, -1}, b[] = {0, 0};
   EXPECT_EQ(countTokens(feedback(GL_2D, [&] { glRectiv(a, b); }), GL_POLYGON_TOKEN, 2), 2);
   const GLshort c[] = {0, 0}, d[] = {1, 1};

@@ -1,4 +1,5 @@
 // The primitive pickers and the first-use wrappers.
+#include "gl/geometry/vertex_cache_procs.h"
 #include "recorder.h"
 
 namespace {
@@ -164,11 +165,19 @@ TEST_F(Pickers, VertexProceduresFollowTheNeeds) {
   EXPECT_EQ(ctx->lineVertexProcs.stripNext, __glLineStripNextVertex);
   EXPECT_EQ(ctx->vertexCompletionProcs[3], static_cast<VertexCompletionProc>(__glNoOp1));
   EXPECT_EQ(ctx->dispatchTable.slots.glVertex3fv, glVertex3fv);
-  // Without the vertex cache linked in, the per-vertex entries serve.
+  // With the vertex cache on, its picker installs the cached entries.
+  static VertexRecord cacheRecords[36];
+  ctx->vertexCache = cacheRecords;
   ctx->vertexCacheEnabled = 1;
-  ctx->dispatchTable.slots.glBegin = nullptr;
+  ctx->chooseVertexCacheProcs = __glChooseVertexCacheProcs;
+  standInValidate(ctx);
+  EXPECT_EQ(ctx->dispatchTable.slots.glBegin, __glBeginCached);
+  EXPECT_EQ(ctx->dispatchTable.slots.glVertex3f, __glVertex3fCached);
+  // Without records to cache in, the per-vertex entries stay.
+  ctx->vertexCache = nullptr;
   standInValidate(ctx);
   EXPECT_EQ(ctx->dispatchTable.slots.glBegin, glBegin);
+  EXPECT_EQ(ctx->vertexCacheEnabled, 0);
 }
 
 TEST_F(Pickers, PointsWithClipCodesAreSkipped) {

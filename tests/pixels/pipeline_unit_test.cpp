@@ -2,20 +2,9 @@
 // synthetic frame buffer, the overlap plan of glCopyPixels against a copy
 // through a separate buffer, and the image transfer procs.
 #include <string>
-#include "gl/pixels/pending_pixel_procs.h"
+#include "gl/pixels/frame_span_procs.h"
 #include "gl/pixels/span_procs.h"
 #include "pixel_harness.h"
-
-// Stand-ins for procs another part of the driver defines; a definition
-// there takes their place.
-#define KORVEL_SPAN_STAND_IN(name) \
-  __attribute__((weak)) void name(RenderingContext*, PixelOpRecord*, const void*, void*) {}
-#define KORVEL_FRAME_STAND_IN(name) __attribute__((weak)) void name(RenderingContext*, PixelOpRecord*, void*) {}
-KORVEL_SPAN_STAND_IN(__glNormalizeRgbaToRgb)
-KORVEL_SPAN_STAND_IN(__glFloatToUByteScaled)
-KORVEL_FRAME_STAND_IN(__glPixelFetchDepthRaw)
-KORVEL_FRAME_STAND_IN(__glPixelRenderRgbaUByte)
-KORVEL_FRAME_STAND_IN(__glPixelRenderRgbaUByteZoomed)
 
 namespace {
 void recordingFetchDepth(RenderingContext*, PixelOpRecord*, void*) {}
@@ -346,7 +335,7 @@ TEST(PixelPicker, FlagsDefaultColourAndProcs) {
   EXPECT_EQ(h->pixelPathFlags[1], 1);   // RGBA: indices always pass the maps
   EXPECT_EQ(h->pixelPathFlags[3], 0);
   EXPECT_EQ(h->pixelDefaultColor[3], 255.0f);
-  EXPECT_EQ(h->drawPixelsProc, __glDrawPixelsProc ? __glDrawPixelsProc : __glDrawPixelsGeneric);
+  EXPECT_EQ(h->drawPixelsProc, __glDrawPixelsProc);
   EXPECT_EQ(h->readPixelsProc, __glReadPixelsGeneric);
   EXPECT_EQ(h->copyPixelsProc, __glCopyPixelsGeneric);
   h->pixelColorBias[0] = 0.5f;

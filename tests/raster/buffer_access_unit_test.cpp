@@ -84,13 +84,15 @@ TEST(BufferAccess, TheColourPairsLockTheLockedColourBufferAndDepth) {
                                                "board counter down", "front unlock", "drawable unlock"}));
 }
 
-TEST(BufferAccess, ABoardThatHoldsAccessLeavesTheLocksAlone) {
+// The drawable lock is still taken: another thread's resize of a window
+// waits for it before it replaces the buffers being written.
+TEST(BufferAccess, ABoardThatHoldsAccessLeavesTheBufferLocksAloneButNotTheDrawableLock) {
   AccessHarness h;
   h.ctx->boardBeginAccess = [](RenderingContext*) { return 1; };
   h.ctx->boardEndAccess = [](RenderingContext*) { return 1; };
   ASSERT_TRUE(__glBeginBufferAccessMask(h.ctx, BufferFront | BufferDepth));
   __glEndBufferAccessMask(h.ctx, BufferFront | BufferDepth);
-  EXPECT_TRUE(h.calls.empty());
+  EXPECT_EQ(h.calls, (std::vector<std::string>{"drawable lock", "drawable unlock"}));
 }
 
 TEST(BufferAccess, TheRasterizerBracketOpensOnceAndReportsAFailureToEveryLevel) {

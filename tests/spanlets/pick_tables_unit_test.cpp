@@ -37,10 +37,20 @@ TEST(PickTables, StoreEntries) {
     for (uint32_t op : {0u, 5u, 10u, 15u}) own.erase(__glPickStoreSpanlet(f, op));
     EXPECT_EQ(own.size(), f == 10 ? 12u + 5u : 24u + 10u) << f;
   }
-  // Colour index: the four whole-byte operations so far.
-  for (uint32_t i = 0; i < kStoreIndexCountCi8; ++i)
-    EXPECT_EQ(__glPickStoreSpanlet(1, i) != nullptr,
-              (i & 15) == 0 || (i & 15) == 5 || (i & 15) == 10 || (i & 15) == 15);
+  // Colour index: every operation, dithered or not; the four whole-byte
+  // operations share their undithered members with 3:3:2.
+  std::set<SpanletProc> ci;
+  for (uint32_t i = 0; i < kStoreIndexCountCi8; ++i) {
+    const SpanletProc e = __glPickStoreSpanlet(1, i);
+    ASSERT_NE(e, nullptr) << i;
+    const uint32_t op = i & 15;
+    if (op == 0 || op == 5 || op == 10 || op == 15) {
+      EXPECT_EQ(e, __glPickStoreSpanlet(1, op));
+      EXPECT_EQ(e, __glPickStoreSpanlet(2, op));
+    }
+    ci.insert(e);
+  }
+  EXPECT_EQ(ci.size(), 4u + 2u * 12u);
 }
 
 TEST(PickTables, ColorEntries) {
@@ -72,7 +82,34 @@ TEST(PickTables, ColorStoreEntries) {
       if (e && i < 0x38) all.insert(e);
     }
   EXPECT_EQ(all.size(), 3u + 4u * 3u);   // a flat store per pixel size, 3 shaded members per format
-  for (uint32_t i = 1; i < kColorIndexCountCi8; ++i) EXPECT_EQ(__glPickColorStoreSpanlet(1, i), nullptr);
+  // Colour index: the nine members of its table, GL_MODULATE (0x0C-0x0F) none.
+  std::set<SpanletProc> ci;
+  for (uint32_t i = 0; i < kColorIndexCountCi8; ++i) {
+    const SpanletProc e = __glPickColorStoreSpanlet(1, i);
+    EXPECT_EQ(e == nullptr, i >= 0x0C) << i;
+    if ((i & 0x0C) == 0x04) { EXPECT_EQ(e, __glPickColorStoreSpanlet(1, 0x04)) << i; }
+    if (e) ci.insert(e);
+  }
+  EXPECT_EQ(ci.size(), 9u);
+}
+
+TEST(PickTables, ColorIndexColorEntries) {
+  // Colour stages do not dither: 0x00/0x01, 0x02/0x03, 0x04-0x07, 0x08/0x09
+  // and 0x0A/0x0B share members; GL_MODULATE has none.
+  const uint32_t memberOf[12] = {0, 0, 2, 2, 4, 4, 4, 4, 8, 8, 10, 10};
+  std::set<SpanletProc> ci;
+  for (uint32_t i = 0; i < kColorIndexCountCi8; ++i) {
+    const SpanletProc e = __glPickColorSpanlet(1, i);
+    if (i >= 0x0C) {
+      EXPECT_EQ(e, nullptr) << i;
+      continue;
+    }
+    ASSERT_NE(e, nullptr) << i;
+    EXPECT_EQ(e, __glPickColorSpanlet(1, memberOf[i])) << i;
+    ci.insert(e);
+  }
+  EXPECT_EQ(ci.size(), 5u);
+  EXPECT_EQ(__glPickColorSpanlet(1, kColorIndexCountCi8), nullptr);   // GL_BLEND's code 0x10
 }
 
 TEST(PickTables, DepthEntries) {
@@ -227,7 +264,14 @@ TEST(PickTables, EveryMemberTouchesOnlyCoveredPixels) {
       EXPECT_EQ(std::memcmp(&rest, &before, sizeof rest), 0);
 
       // Successors get covered pixels only; colour stages the mask itself.
-      for (const Call& c : h.takeCalls()) {
+      // Textured colour-index stages fetch their texels first.
+      std::vector<Call> calls = h.takeCalls();
+      if (!calls.empty() && calls.front().slot == SlotTexel) {
+        EXPECT_EQ(m.format, PixelFormatCi8);
+        EXPECT_EQ(calls.front(), (Call{SlotTexel, mask}));
+        calls.erase(calls.begin());
+      }
+      for (const Call& c : calls) {
         EXPECT_EQ(c.mask & ~mask, 0u);
         EXPECT_TRUE(m.kind != Kind::Store);
         if (m.kind == Kind::ColorStage) { EXPECT_EQ(c, (Call{SlotColor, mask})); }

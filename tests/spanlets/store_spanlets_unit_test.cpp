@@ -309,3 +309,17 @@ TEST(StoreSpanlets, WholeByteOperations) {
 }
 
 }  // namespace
+
+namespace {
+
+// The blend stores read P(x, a) from row a of the product table: every row
+// holds the byte product of the square-table formula for every byte.
+TEST(StoreSpanlets, ProductRowsHoldTheByteProduct) {
+  for (int a = 0; a < 256; ++a)
+    for (int x = 0; x < 256; ++x) {
+      ASSERT_EQ(productRow(a)[x], mulByte(a, x)) << a << " " << x;
+      ASSERT_EQ(productRow(a)[x], mulByte(x, a)) << a << " " << x;
+    }
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 #include "context_stand_in.h"
+#include "gl/fills/ci_triangle_fill.h"
 #include "gl/fills/rgba_triangle_fill.h"
 #include "gl/spanlets/spanlet_tables.h"
 #include "rendering_context.h"
@@ -21,8 +22,11 @@ struct ColorLayout {
   uint32_t max[3];
 };
 
+// Format 1 is the 8-bit colour-index buffer: the index in the red word, taken
+// unscaled (colorScale red 1).
 inline ColorLayout colorLayoutOf(int format) {
   switch (format) {
+    case 1: return {1, 1, {0, 0, 0}, {255, 0, 0}};
     case 2: return {2, 1, {5, 2, 0}, {7, 7, 3}};
     case 4: return {4, 2, {10, 5, 0}, {31, 31, 31}};
     case 5: return {5, 2, {11, 5, 0}, {31, 63, 31}};
@@ -95,9 +99,12 @@ class FillHarness {
   FillHarness(const FillHarness&) = delete;
   FillHarness& operator=(const FillHarness&) = delete;
 
-  // Draws with the member for `key`; the provoking vertex is c unless given.
+  bool colorIndex() const { return layout.format == 1; }
+
+  // Draws with the member for `key` (of the colour-index fills on format 1);
+  // the provoking vertex is c unless given.
   void draw(uint32_t key, VertexRecord* a, VertexRecord* b, VertexRecord* c, VertexRecord* provoking = nullptr) {
-    TriangleFillProc fill = RgbaTriangleFillPicks[key];
+    TriangleFillProc fill = colorIndex() ? CiTriangleFillPicks[key] : RgbaTriangleFillPicks[key];
     ASSERT_NE(fill, nullptr) << std::hex << key;
     currentKey = key;
     ctx->provokingVertex = provoking ? provoking : c;
@@ -253,9 +260,13 @@ class FillHarness {
 
   // Colour and store: the flat, undithered pixel as packed; otherwise each
   // channel's integer part after the dither threshold, held to its range.
+  // Indices wrap at 8 bits.
   void store(const PixelSample& p, int x, int y, const SpanletRecord* r) {
     uint32_t pixel = 0;
-    if (!(currentKey & (FillKeySmooth | FillKeyDither))) {
+    if (colorIndex()) {
+      const bool flat = !(currentKey & (FillKeySmooth | FillKeyDither));
+      pixel = (flat ? r->flatPixel : static_cast<uint32_t>(static_cast<int32_t>(p.color[0] + p.dither) >> 16)) & 0xFF;
+    } else if (!(currentKey & (FillKeySmooth | FillKeyDither))) {
       pixel = r->flatPixel;
     } else {
       for (int c = 0; c < 3; ++c) {

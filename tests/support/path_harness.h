@@ -54,7 +54,10 @@ inline VertexRecord vertexAt(float x, float y, float z = 0.5f, float r = 1, floa
 class PathHarness : public RasterHarness {
  public:
   explicit PathHarness(int format = 5, int depthBits = 16, bool doubleBuffer = true, int width = 16, int height = 16)
-      : RasterHarness(visualOf(format, depthBits, doubleBuffer), width, height), format_(format) {
+      : PathHarness(visualOf(format, depthBits, doubleBuffer), width, height) {}
+  // Colour-index visuals (raster_test::indexSpec) take their index unscaled.
+  explicit PathHarness(const VisualSpec& spec, int width = 16, int height = 16)
+      : RasterHarness(spec, width, height), format_(ctx->frontBuffer.pixelFormat) {
     const ColorBuffer& front = ctx->frontBuffer;
     ctx->colorMax[ConstRed] = ctx->colorMax[ConstGreen] = ctx->colorMax[ConstBlue] = ctx->colorMax[ConstAlpha] = 1.0f;
     ctx->colorScale[ConstRed] = float(front.channelMaxInt[0]);
@@ -65,7 +68,9 @@ class PathHarness : public RasterHarness {
       for (int i = 0; i < 3; ++i) b->channelReciprocal[i] = 1.0f / float(front.channelMaxInt[i]);
       b->channelReciprocal[3] = 1.0f / 255.0f;
     }
-    ctx->drawBuffer = doubleBuffer ? GL_BACK : GL_FRONT;
+    if (spec.indexBits)
+      for (float& s : ctx->colorScale) s = 1.0f;
+    ctx->drawBuffer = spec.doubleBuffer ? GL_BACK : GL_FRONT;
     ctx->polygonModeFront = ctx->polygonModeBack = GL_FILL;
     ctx->faceMap[0] = 0;
     ctx->faceMap[1] = 1;
@@ -81,10 +86,10 @@ class PathHarness : public RasterHarness {
         ctx->vertexCompletionProcs[3] = [](RenderingContext*, VertexRecord*, uint32_t) {};
   }
 
-  // The picker on `flags` (RGBA is added) after the buffer and colour
-  // pickers and the alpha table, as validation runs them.
+  // The picker on `flags` (RGBA is added on an RGBA visual) after the buffer
+  // and colour pickers and the alpha table, as validation runs them.
   bool choose(uint32_t flags) {
-    ctx->rasterModeFlags = flags | RasterRgba;
+    ctx->rasterModeFlags = flags | (ctx->visualConfig.visualFlags.rgba ? uint32_t(RasterRgba) : 0u);
     __glChooseBufferProcs(ctx);
     if (ctx->drawColorBuffer && ctx->drawColorBuffer->validateProc)
       ctx->drawColorBuffer->validateProc(ctx, ctx->drawColorBuffer);

@@ -49,7 +49,26 @@ struct VisualSpec {
   int depthBits = 16;
   int stencilBits = 8;
   bool accum = true;
+  int indexBits = 0;   // a colour-index visual of these bits when not 0
 };
+
+// A colour-index visual of 8, 16, 24 or 32 index bits.
+inline VisualSpec indexSpec(int bits, int depthBits = 0, int stencilBits = 0, bool doubleBuffer = true) {
+  VisualSpec s;
+  s.layout = {bits, {0, 0, 0, 0}};
+  s.indexBits = bits;
+  s.depthBits = depthBits;
+  s.stencilBits = stencilBits;
+  s.accum = false;
+  s.doubleBuffer = doubleBuffer;
+  return s;
+}
+
+// Bytes per colour element: index buffers of 24 bits use 32-bit storage.
+inline int colorStorageBytes(const VisualSpec& s) {
+  if (!s.indexBits) return (s.layout.colorBits + 7) / 8;
+  return s.indexBits <= 8 ? 1 : s.indexBits <= 16 ? 2 : 4;
+}
 
 // A visual of the layout with no ancillary buffers.
 inline VisualSpec colorOnlySpec(int format) {
@@ -98,8 +117,8 @@ class RasterHarness {
     record_.height = height;
     setClipRects({{0, 0, width, height}});
     const VisualConfig& v = ctx->visualConfig;
-    describe(b.front, "front", v.colorBits);
-    if (v.visualFlags.doubleBuffer) describe(b.back, "back", v.colorBits);
+    describe(b.front, "front", v.colorBits, colorStorageBytes(spec));
+    if (v.visualFlags.doubleBuffer) describe(b.back, "back", v.colorBits, colorStorageBytes(spec));
     if (v.visualFlags.hasAccum) describe(b.accum, "accum", 64);
     if (v.visualFlags.hasDepth) describe(b.depth, "depth", v.depthBits, v.depthBits > 16 ? 4 : 2);
     if (v.visualFlags.hasStencil) describe(b.stencil, "stencil", 8);
@@ -199,6 +218,12 @@ class RasterHarness {
     v.alphaBits = bitCount(s.layout.masks[3]);
     v.depthBits = s.depthBits;
     v.stencilBits = s.stencilBits;
+    if (s.indexBits) {
+      v.visualFlags.rgba = 0;
+      v.visualFlags.colorIndex = 1;
+      v.indexBits = s.indexBits;
+      ctx->indexWriteMask = s.indexBits >= 32 ? 0xFFFFFFFFu : (1u << s.indexBits) - 1u;
+    }
     if (s.accum) v.accumRedBits = v.accumGreenBits = v.accumBlueBits = v.accumAlphaBits = 16;
   }
 

@@ -21,6 +21,46 @@ struct VisualOptions {
   int accumBits = 0;   // per channel
 };
 
+namespace state_context_detail {
+// The records a context points at that its creation would allocate.
+struct ContextStorage {
+  LightState lights[8]{};
+  LightDerivedState lightDerived[8]{};
+  MatrixStackEntry modelview[32]{}, projection[2]{}, texture[10]{};
+  AttribRecord* attribStack[16]{};
+  ClientAttribRecord* clientAttribStack[16]{};
+  GLuint nameStack[128]{};
+  TextureEnvState env[2]{};
+  GLfloat clipPlanes[6][4]{};
+
+  void attachTo(RenderingContext* c) {
+    c->lights = lights;
+    c->modelviewStack = c->modelviewTop = modelview;
+    c->projectionStack = c->projectionTop = projection;
+    c->textureMatrixStack = c->textureMatrixTop = texture;
+    c->attribStack = c->attribStackPointer = attribStack;
+    c->clientAttribStack = c->clientAttribStackPointer = clientAttribStack;
+    c->nameStack = nameStack;
+    c->textureUnit0.env = &env[0];
+    c->textureUnit1.env = &env[1];
+    c->clipPlanes = clipPlanes;
+    for (int i = 0; i < 8; ++i) lightDerived[i].light = &lights[i];
+    c->lightDerived = lightDerived;
+    for (MaterialDerivedState* d : {&c->frontMaterialDerived, &c->backMaterialDerived}) d->shininessCached = -1.0f;
+    c->normalizeVector = __glNormalizeVector;
+  }
+  // The specular tables lighting validation builds, made with the context's
+  // memory procedures and given back with detach.
+  void startLighting(RenderingContext* c) { __glInitSpecularCache(c); }
+  void detach(RenderingContext* c) {
+    for (LightDerivedState& d : lightDerived) __glReleaseSpecularTable(c, d.spotTable);
+    __glReleaseSpecularTable(c, c->frontMaterialDerived.specularTableRef);
+    __glReleaseSpecularTable(c, c->backMaterialDerived.specularTableRef);
+    __glFreeSpecularCache(c);
+  }
+};
+}  // namespace state_context_detail
+
 class StateContext {
  public:
   explicit StateContext(const VisualOptions& options = {});
@@ -41,14 +81,7 @@ class StateContext {
  private:
   ContextStandIn standIn_;
   RenderingContext* ctx_;
-  LightState lights_[8]{};
-  LightDerivedState lightDerived_[8]{};
-  MatrixStackEntry modelview_[32]{}, projection_[2]{}, texture_[10]{};
-  AttribRecord* attribStack_[16]{};
-  ClientAttribRecord* clientAttribStack_[16]{};
-  GLuint nameStack_[128]{};
-  TextureEnvState env_[2]{};
-  GLfloat clipPlanes_[6][4]{};
+  state_context_detail::ContextStorage storage_;
   uint8_t alphaTestTable_[256]{};
   std::vector<std::string> steps_;
   static void record(RenderingContext* ctx, const char* step);
@@ -199,7 +232,8 @@ inline void setGlDefaults(RenderingContext* c) {
   if (rgba) {
     for (float& s : c->currentScaledColor) s = 255.0f;
   } else {
-    c->indexWriteMask = (1u << c->visualConfig.indexBits) - 1;
+    const int bits = c->visualConfig.indexBits;
+    c->indexWriteMask = bits >= 32 ? 0xFFFFFFFFu : (1u << bits) - 1;
     c->currentScaledColor[0] = 1.0f;
   }
   c->currentNormal[2] = 1.0f;
@@ -245,24 +279,11 @@ inline StateContext::StateContext(const VisualOptions& options) : ctx_(standIn_.
   using namespace state_context_detail;
   setVisual(&ctx_->visualConfig, options);
   setConstants(ctx_, options);
-  ctx_->lights = lights_;
-  ctx_->lightDerived = lightDerived_;
-  for (int i = 0; i < 8; ++i) lightDerived_[i].light = &lights_[i];
+  storage_.attachTo(ctx_);
   ctx_->imports.allocMemory = [](RenderingContext*, size_t n) { return std::calloc(1, n); };
   ctx_->imports.allocZeroed = [](RenderingContext*, size_t n, size_t s) { return std::calloc(n, s); };
   ctx_->imports.freeMemory = [](RenderingContext*, void* p) { std::free(p); };
-  for (MaterialDerivedState* d : {&ctx_->frontMaterialDerived, &ctx_->backMaterialDerived}) d->shininessCached = -1.0f;
-  ctx_->normalizeVector = __glNormalizeVector;
-  __glInitSpecularCache(ctx_);
-  ctx_->modelviewStack = ctx_->modelviewTop = modelview_;
-  ctx_->projectionStack = ctx_->projectionTop = projection_;
-  ctx_->textureMatrixStack = ctx_->textureMatrixTop = texture_;
-  ctx_->attribStack = ctx_->attribStackPointer = attribStack_;
-  ctx_->clientAttribStack = ctx_->clientAttribStackPointer = clientAttribStack_;
-  ctx_->nameStack = nameStack_;
-  ctx_->textureUnit0.env = &env_[0];
-  ctx_->textureUnit1.env = &env_[1];
-  ctx_->clipPlanes = clipPlanes_;
+  storage_.startLighting(ctx_);
   ctx_->frontBuffer.alphaTestTable = alphaTestTable_;
   setGlDefaults(ctx_);
   setModuleDefaults(ctx_);
@@ -276,10 +297,7 @@ inline StateContext::StateContext(const VisualOptions& options) : ctx_(standIn_.
 }
 
 inline StateContext::~StateContext() {
-  for (LightDerivedState& d : lightDerived_) __glReleaseSpecularTable(ctx_, d.spotTable);
-  __glReleaseSpecularTable(ctx_, ctx_->frontMaterialDerived.specularTableRef);
-  __glReleaseSpecularTable(ctx_, ctx_->backMaterialDerived.specularTableRef);
-  __glFreeSpecularCache(ctx_);
+  storage_.detach(ctx_);
   if (tracing_ == this) {
     __glValidationTraceHook = nullptr;
     tracing_ = nullptr;

@@ -231,3 +231,54 @@ TEST(TextureReferences, ABindWithoutMemoryLeavesTheBindingAsItWas) {
   }
 }
 }  // namespace
+
+namespace {
+void* refusingRealloc(RenderingContext*, void*, size_t) { return nullptr; }
+
+// A CI8 level indexes the palette with a whole byte: the palette always
+// holds 256 entries, zero beyond the table's width.
+TEST(ColorTableStorage, HoldsAtLeast256EntriesAndZeroBeyondTheWidth) {
+  TextureContext tc;
+  tc.makeCurrent();
+  RenderingContext* ctx = tc.ctx;
+  const std::vector<GLubyte> data(64 * 4, 0x5A);
+  ctx->setColorTable(ctx, GL_TEXTURE_2D, GL_RGBA, 16, GL_RGBA, GL_UNSIGNED_BYTE, data.data(), 0);
+  TextureObject* t = ctx->boundTextures[0][1];
+  ASSERT_NE(t->palette, nullptr);
+  ASSERT_EQ(t->colorTable.paletteBytes, 1024u);
+  for (uint32_t i = 0; i < 1024; ++i) ASSERT_EQ(t->palette[i], i < 64 ? 0x5A : 0) << i;
+  // A smaller RGB table keeps the storage and clears what it no longer uses.
+  ctx->setColorTable(ctx, GL_TEXTURE_2D, GL_RGB, 4, GL_RGBA, GL_UNSIGNED_BYTE, data.data(), 0);
+  EXPECT_EQ(t->colorTable.paletteBytes, 1024u);
+  for (uint32_t i = 0; i < 1024; ++i) ASSERT_EQ(t->palette[i], i < 12 ? 0x5A : 0) << i;
+  EXPECT_EQ(t->paletteBaseFormat, GLenum(GL_RGB));
+  EXPECT_EQ(ctx->errorCode, GLenum(GL_NO_ERROR));
+}
+
+TEST(ColorTableStorage, StorageThatCannotGrowLeavesTheTableAsItWas) {
+  TextureContext tc;
+  tc.makeCurrent();
+  RenderingContext* ctx = tc.ctx;
+  const std::vector<GLubyte> data(1024 * 4, 0x33);
+  ctx->setColorTable(ctx, GL_TEXTURE_1D, GL_RGBA, 8, GL_RGBA, GL_UNSIGNED_BYTE, data.data(), 0);
+  TextureObject* t = ctx->boundTextures[0][0];
+  const uint8_t* palette = t->palette;
+  ctx->imports.reallocMemory = refusingRealloc;
+  ctx->setColorTable(ctx, GL_TEXTURE_1D, GL_LUMINANCE_ALPHA, 1024, GL_RGBA, GL_UNSIGNED_BYTE, data.data(), 0);
+  ctx->imports.reallocMemory = countedRealloc;
+  EXPECT_EQ(ctx->errorCode, GLenum(GL_OUT_OF_MEMORY));
+  EXPECT_EQ(t->palette, palette);
+  EXPECT_EQ(t->colorTable.tableWidth, 8);
+  EXPECT_EQ(t->colorTable.tableInternalFormat, GLenum(GL_RGBA));
+  EXPECT_EQ(t->paletteBaseFormat, GLenum(GL_RGBA));
+  EXPECT_EQ(t->palette[0], 0x33);
+  // A proxy needs no storage: only its description changes.
+  ctx->errorCode = 0;
+  ctx->imports.reallocMemory = refusingRealloc;
+  ctx->setColorTable(ctx, GL_PROXY_TEXTURE_1D, GL_RGBA, 1024, GL_RGBA, GL_UNSIGNED_BYTE, data.data(), 0);
+  ctx->imports.reallocMemory = countedRealloc;
+  EXPECT_EQ(ctx->errorCode, GLenum(GL_NO_ERROR));
+  EXPECT_EQ(ctx->boundTextures[0][2]->colorTable.tableWidth, 1024);
+  EXPECT_EQ(ctx->boundTextures[0][2]->palette, nullptr);
+}
+}  // namespace

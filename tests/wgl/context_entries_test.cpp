@@ -156,9 +156,9 @@ TEST_F(ContextEntries, CopyChecksHandlesMaskAndDestinationInOrder) {
   EXPECT_EQ(HostGetLastError(), 0xC0070057u);
   EXPECT_FALSE(copy(a, b, 0x00100000u));
   EXPECT_EQ(HostGetLastError(), 0xC0070057u);
-  // The mask passes; without a copy routine the copy gives FALSE, no code.
+  // The mask passes: the state is copied, no code.
   HostSetLastError(0);
-  EXPECT_FALSE(copy(a, b, 0x000FFFFFu));
+  EXPECT_TRUE(copy(a, b, 0x000FFFFFu));
   EXPECT_EQ(HostGetLastError(), 0u);
   ASSERT_NE(set(dc, b), nullptr);
   EXPECT_FALSE(copy(a, b, GL_CURRENT_BIT));

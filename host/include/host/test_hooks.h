@@ -17,6 +17,9 @@ DWORD HostTestTlsSlotsInUse();
 // (-1 turns failure off); live block count.
 void HostTestFailAllocationAfter(long skip);
 long HostTestLiveAllocations();
+// Successes left before the failing allocation; -1 once it has failed (or
+// when failure is off).
+long HostTestAllocationsBeforeFailure();
 
 // Registry values.
 void HostTestRegistrySet(const char* key, const char* name, DWORD value);

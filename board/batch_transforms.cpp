@@ -1,0 +1,181 @@
+// Fast batch transforms: composite matrix, 1/w, clip codes by bit-pattern
+// magnitudes and window coordinates in one pass, with a summary of the
+// batch's codes; the generic form through the per-size procedures; their
+// choice; and the array batches of the fixed layout (three-float vertices,
+// four-byte colours, two-float texture coordinates).
+#include <cstring>
+#include "gl/geometry/array_fetch.h"
+#include "gl/geometry/array_path.h"
+
+namespace {
+uint32_t bitsOf(float f) {
+  uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+
+constexpr uint32_t kAxisLow[3] = {kVertexClipLeft, kVertexClipBottom, kVertexClipNear};
+
+uint32_t batchCodes(const float* c) {
+  const uint32_t wBits = bitsOf(c[3]);
+  const uint32_t w = wBits & 0x7FFFFFFFu;
+  uint32_t codes = 0;
+  for (int axis = 0; axis < 3; ++axis) {
+    const uint32_t bits = bitsOf(c[axis]);
+    const uint32_t side = (bits & 0x80000000u) ? kAxisLow[axis] : kAxisLow[axis] << 1;
+    if ((bits & 0x7FFFFFFFu) > w) codes |= side;
+    else if (wBits & 0x80000000u) codes |= kAxisLow[axis] | kAxisLow[axis] << 1;
+  }
+  return codes;
+}
+
+void project(const RenderingContext* ctx, VertexRecord* v) {
+  const float* t = ctx->viewportTransform;
+  const float* c = v->clipCoords;
+  v->winCoords[0] = (c[0] * t[kViewXScale]) * v->invW + t[kViewXOffset];
+  v->winCoords[1] = (c[1] * t[kViewYScale]) * v->invW + t[kViewYOffset];
+  v->winCoords[2] = (c[2] * t[kViewZScale]) * v->invW + t[kViewZOffset];
+}
+
+void textureTransform(RenderingContext* ctx, VertexRecord* v, int unit) {
+  const TransformMatrix* m = &ctx->textureMatrixTop->matrix;
+  if (m->matrixType != kMatrixIdentity) {
+    float in[4];
+    std::memcpy(in, v->texCoords[unit], sizeof in);
+    m->transformProcs[2](v->texCoords[unit], in, m);
+  }
+}
+
+enum class Units { None, Single, Both };
+
+constexpr uint32_t kMarked = kVertexCulled | kVertexClipCodes;
+
+// Transforms records first .. first + count - 1 of arrayBuffer.
+template <Units kUnits>
+void fastTransform(RenderingContext* ctx, int32_t first, int32_t count) {
+  const float* m = ctx->modelviewTop->composite.m;
+  VertexRecord* records = ctx->arrayBuffer + first;
+  uint32_t any = 0, all = kVertexClipCodes;
+  for (int32_t k = 0; k < count; ++k) {
+    VertexRecord* v = records + k;
+    if ((v->vertexFlags | ctx->arrayBatchMode) & kMarked) {
+      all = 0;
+      continue;
+    }
+    const float x = v->objCoords[0], y = v->objCoords[1], z = v->objCoords[2];
+    float* c = v->clipCoords;
+    c[0] = x * m[0] + y * m[4] + z * m[8] + m[12];
+    c[1] = x * m[1] + y * m[5] + z * m[9] + m[13];
+    c[2] = x * m[2] + y * m[6] + z * m[10] + m[14];
+    c[3] = x * m[3] + y * m[7] + z * m[11] + m[15];
+    v->invW = (bitsOf(c[3]) & 0x7FFFFFFFu) == 0x3F800000u ? c[3] : 1.0f / c[3];
+    const uint32_t codes = batchCodes(c);
+    v->vertexFlags |= codes | ctx->arrayBatchMode | kVertexWindowDone;
+    any |= codes;
+    all &= codes;
+  }
+  const uint32_t summary = any & kVertexOutsideMask;
+  const bool rejected = summary && all;
+  for (int32_t k = 0; k < count && !rejected; ++k) {
+    VertexRecord* v = records + k;
+    if (!(v->vertexFlags & kMarked)) project(ctx, v);
+  }
+  if constexpr (kUnits != Units::None) {
+    if (!rejected) {
+      for (int32_t k = 0; k < count; ++k) {
+        VertexRecord* v = records + k;
+        if constexpr (kUnits == Units::Both) {
+          textureTransform(ctx, v, 0);
+          textureTransform(ctx, v, 1);
+        } else {
+          textureTransform(ctx, v, ctx->singleTextureUnit & 1);
+        }
+        v->vertexFlags |= kVertexTexGenDone;
+      }
+    }
+  }
+  ctx->boardBatchClipCodes = summary == 0 ? 0 : rejected ? summary | 0x1 : summary;
+}
+
+void finishTransform(RenderingContext* ctx) {
+  ctx->arrayFlags &= ~uint32_t(kArrayFetchPerBatch);
+  ctx->boardTransformKey = -5;
+}
+
+// The fixed layout's fetch: position, texture coordinates, colour bytes.
+template <bool kTwoUnits>
+void fetchFixedLayout(RenderingContext* ctx, int32_t destination, int32_t first, int32_t count) {
+  const TexCoordArrayPair& t = ctx->texCoordArrays;
+  for (int32_t k = 0; k < count; ++k) {
+    VertexRecord* v = ctx->arrayBuffer + destination + k;
+    const int32_t e = first + k;
+    const auto* p = static_cast<const float*>(
+        __glArrayAddress(ctx->vertexArray.pointer, ctx->vertexArray.effectiveStride, e));
+    v->objCoords[0] = p[0], v->objCoords[1] = p[1], v->objCoords[2] = p[2], v->objCoords[3] = 1.0f;
+    for (int u = 0; u < (kTwoUnits ? 2 : 1); ++u) {
+      const auto* s = static_cast<const float*>(__glArrayAddress(t.pointer[u], t.effectiveStride[u], e));
+      float* d = v->texCoords[u];
+      d[0] = s[0], d[1] = s[1], d[2] = 0.0f, d[3] = 1.0f;
+    }
+    // Colours go to buffer units as every other colour fetch does.
+    __glFetchColor<GLubyte, 4>(ctx, __glArrayAddress(ctx->colorArray.pointer, ctx->colorArray.effectiveStride, e),
+                               v, 0);
+    v->colorPtr = v->frontColor;
+    v->vertexFlags = 0;
+  }
+}
+
+template <bool kTwoUnits>
+void boardArrayBatch(RenderingContext* ctx, int32_t destination, int32_t first, int32_t count) {
+  fetchFixedLayout<kTwoUnits>(ctx, destination, first, count);
+  fastTransform<kTwoUnits ? Units::Both : Units::Single>(ctx, destination, count);
+  ctx->arrayBatchCursor[0] = ctx->arrayBatchCursor[1] = ctx->boardBatchClipCodes;
+}
+}  // namespace
+
+void __glBoardTransformBatchProcA(RenderingContext* ctx, int32_t destination, int32_t, int32_t count) {
+  fastTransform<Units::None>(ctx, destination, count);
+  finishTransform(ctx);
+}
+
+void __glBoardTransformBatchProcB(RenderingContext* ctx, int32_t destination, int32_t, int32_t count) {
+  fastTransform<Units::Single>(ctx, destination, count);
+  finishTransform(ctx);
+}
+
+void __glBoardTransformBatchProcC(RenderingContext* ctx, int32_t destination, int32_t, int32_t count) {
+  fastTransform<Units::Both>(ctx, destination, count);
+  finishTransform(ctx);
+}
+
+void __glBoardTransformBatchGeneric(RenderingContext* ctx, int32_t destination, int32_t first, int32_t count) {
+  __glXformVertexRun(ctx, destination, first, count);
+  ctx->boardBatchClipCodes = ctx->arrayBatchCursor[0] & kVertexOutsideMask;
+  finishTransform(ctx);
+}
+
+void __glChooseBatchTransform(RenderingContext* ctx, ArrayBatchProc* out) {
+  ArrayBatchProc p;
+  // The fast forms neither generate texture coordinates, clip against user
+  // planes nor test the cull position.
+  if (ctx->clipPlaneEnables || (ctx->textureEnables[0] & 0x3C) || (ctx->arrayFlags & kArrayCullVertex))
+    p = __glBoardTransformBatchGeneric;
+  else if (ctx->bothTexturesActive) p = __glBoardTransformBatchProcC;
+  else if (ctx->anyTextureActive) p = __glBoardTransformBatchProcB;
+  else p = __glBoardTransformBatchProcA;
+  ctx->arrayBatchProc = p;
+  if (out) *out = p;
+}
+
+void __glChooseGenericBatchTransform(RenderingContext* ctx, ArrayBatchProc* out) {
+  ctx->arrayBatchProc = __glBoardTransformBatchGeneric;
+  if (out) *out = __glBoardTransformBatchGeneric;
+}
+
+void __glBoardArrayBatchA(RenderingContext* ctx, int32_t destination, int32_t first, int32_t count) {
+  boardArrayBatch<false>(ctx, destination, first, count);
+}
+
+void __glBoardArrayBatchB(RenderingContext* ctx, int32_t destination, int32_t first, int32_t count) {
+  boardArrayBatch<true>(ctx, destination, first, count);
+}

@@ -1,0 +1,133 @@
+// glColorTableEXT, glColorSubTableEXT, glCopyColorTableEXT, glGetColorTableEXT
+// and the parameter queries: the extension entries of colour tables.
+#include "color_tables.h"
+#include "frame_buffer_rows.h"
+#include "gl/geometry/command_context.h"
+#include "gl/state/state_command.h"
+#include "tex_image_convert.h"
+#include "texture_objects.h"
+
+namespace {
+bool isProxy(GLenum target) { return target == GL_PROXY_TEXTURE_1D || target == GL_PROXY_TEXTURE_2D; }
+
+void storeCopiedEntries(void* target, int32_t, int32_t column, const uint8_t* rgba, int32_t count) {
+  auto* t = static_cast<TextureObject*>(target);
+  for (int32_t i = 0; i < count; ++i) __glColorTableEntryFromRgba(t, column + i, rgba + 4 * i);
+}
+
+// One table entry as a client pixel of an unsigned-byte format.
+void packEntry(GLenum format, const uint8_t* c, uint8_t* d) {
+  switch (format) {
+    case GL_RED: case GL_LUMINANCE: d[0] = c[0]; break;
+    case GL_GREEN: d[0] = c[1]; break;
+    case GL_BLUE: d[0] = c[2]; break;
+    case GL_ALPHA: d[0] = c[3]; break;
+    case GL_LUMINANCE_ALPHA: d[0] = c[0], d[1] = c[3]; break;
+    case GL_RGB: d[0] = c[0], d[1] = c[1], d[2] = c[2]; break;
+    case GL_BGR_EXT: d[0] = c[2], d[1] = c[1], d[2] = c[0]; break;
+    case GL_BGRA_EXT: d[0] = c[2], d[1] = c[1], d[2] = c[0], d[3] = c[3]; break;
+    case GL_ABGR_EXT: d[0] = c[3], d[1] = c[2], d[2] = c[1], d[3] = c[0]; break;
+    default: d[0] = c[0], d[1] = c[1], d[2] = c[2], d[3] = c[3]; break;
+  }
+}
+
+uint32_t packedBytes(GLenum format) { return format == GL_ABGR_EXT ? 4 : __glByteImageComponents(format); }
+
+// The word of a parameter of the table bound to the target, or null after
+// GL_INVALID_ENUM.
+GLint* findColorTableParameter(RenderingContext* ctx, GLenum target, GLenum pname) {
+  TextureObject* t = nullptr;
+  if (target == GL_TEXTURE_1D || target == GL_TEXTURE_2D || isProxy(target))
+    t = __glGetBoundTexture(ctx, target, ctx->activeTexture);
+  if (t) {
+    ColorTableState& c = t->colorTable;
+    switch (pname) {
+      case GL_COLOR_TABLE_FORMAT_EXT: return reinterpret_cast<GLint*>(&c.tableInternalFormat);
+      case GL_COLOR_TABLE_WIDTH_EXT: return &c.tableWidth;
+      case GL_COLOR_TABLE_RED_SIZE_EXT: return &c.tableSizes[0];
+      case GL_COLOR_TABLE_GREEN_SIZE_EXT: return &c.tableSizes[1];
+      case GL_COLOR_TABLE_BLUE_SIZE_EXT: return &c.tableSizes[2];
+      case GL_COLOR_TABLE_ALPHA_SIZE_EXT: return &c.tableSizes[3];
+      case GL_COLOR_TABLE_LUMINANCE_SIZE_EXT: return &c.tableSizes[4];
+      case GL_COLOR_TABLE_INTENSITY_SIZE_EXT: return &c.tableSizes[5];
+      default: break;
+    }
+  }
+  __glSetError(GL_INVALID_ENUM);
+  return nullptr;
+}
+
+template <class T>
+void getColorTableParameter(GLenum target, GLenum pname, T* params) {
+  RenderingContext* ctx = __glContextOutsideBeginEnd();
+  if (!ctx) return;
+  if (const GLint* word = findColorTableParameter(ctx, target, pname)) *params = T(*word);
+}
+}  // namespace
+
+extern "C" {
+void __glColorTableEXT(GLenum target, GLenum internalFormat, GLsizei width, GLenum format, GLenum type,
+                       const GLvoid* table) {
+  RenderingContext* ctx = __glValidatedContextOutsideBeginEnd();
+  if (!ctx) return;
+  if (GLenum e = __glCheckColorTableArgs(target, internalFormat, width, format, type); e != GL_NO_ERROR) {
+    if (!isProxy(target) || e != GL_TABLE_TOO_LARGE_EXT) return __glSetError(e);
+    internalFormat = 0;
+  }
+  ctx->setColorTable(ctx, target, internalFormat, width, format, type, table, 0);
+  __glMarkDirty(ctx, DirtyGeneral | DirtyPixels);
+}
+
+void __glColorSubTableEXT(GLenum target, GLsizei start, GLsizei count, GLenum format, GLenum type,
+                          const GLvoid* data) {
+  RenderingContext* ctx = __glValidatedContextOutsideBeginEnd();
+  if (!ctx) return;
+  if (GLenum e = __glCheckColorSubTableArgs(target, start, count, format, type); e != GL_NO_ERROR)
+    return __glSetError(e);
+  ctx->setColorSubTable(ctx, target, start, count, format, type, data, 0);
+  __glMarkDirty(ctx, DirtyGeneral | DirtyPixels);
+}
+
+void __glCopyColorTableEXT(GLenum target, GLenum internalFormat, GLint x, GLint y, GLsizei width) {
+  RenderingContext* ctx = __glValidatedContextOutsideBeginEnd();
+  if (!ctx) return;
+  ctx->finishProc(ctx);
+  if (GLenum e = __glCheckColorTableArgs(target, internalFormat, width, GL_RGBA, GL_FLOAT); e != GL_NO_ERROR)
+    return __glSetError(e);
+  if (isProxy(target)) return __glSetError(GL_INVALID_ENUM);
+  TextureObject* t = __glGetBoundTexture(ctx, target, ctx->activeTexture);
+  if (!t || !__glRespecifyColorTable(ctx, t, target, internalFormat, width)) return;
+  PixelOpRecord op{};
+  __glSetPixelOpFrameBufferSource(ctx, &op, x, y, width, 1);
+  op.dest.data = t->palette;
+  op.dest.rowLength = width;
+  op.dest.alignment = 1;
+  if (!__glClipReadRect(ctx, &op)) return;
+  __glReadFrameBufferRows(ctx, &op, storeCopiedEntries, t);
+  __glMarkDirty(ctx, DirtyPixels);
+}
+
+void __glGetColorTableEXT(GLenum target, GLenum format, GLenum type, GLvoid* data) {
+  RenderingContext* ctx = __glValidatedContextOutsideBeginEnd();
+  if (!ctx) return;
+  if (__glCheckColorTableArgs(target, GL_RGB, 0, format, type) != GL_NO_ERROR) return __glSetError(GL_INVALID_ENUM);
+  const TextureObject* t = __glGetBoundTexture(ctx, target, ctx->activeTexture);
+  const uint32_t bytes = packedBytes(format);
+  if (!t || !t->palette || !data || isProxy(target) || type != GL_UNSIGNED_BYTE || bytes == 0) return;
+  const GLint width = t->colorTable.tableWidth;
+  const ByteImageRows rows = __glByteImageRows(ctx->packState, false, width, bytes);
+  uint8_t* d = static_cast<uint8_t*>(data) + rows.first;
+  for (GLint i = 0; i < width; ++i, d += bytes) {
+    uint8_t rgba[4];
+    __glColorTableEntryToRgba(t, i, rgba);
+    packEntry(format, rgba, d);
+  }
+}
+
+void __glGetColorTableParameterivEXT(GLenum target, GLenum pname, GLint* params) {
+  getColorTableParameter(target, pname, params);
+}
+void __glGetColorTableParameterfvEXT(GLenum target, GLenum pname, GLfloat* params) {
+  getColorTableParameter(target, pname, params);
+}
+}
