@@ -69,3 +69,10 @@ extern "C" void glPassThrough(GLfloat token) {
   __glPutFeedbackWord(ctx, float(GL_PASS_THROUGH_TOKEN));
   __glPutFeedbackWord(ctx, token);
 }
+
+// Run at once while a list is open.
+extern "C" {
+GLint __glCompileRenderMode(GLenum mode) __attribute__((alias("glRenderMode")));
+void __glCompileFeedbackBuffer(GLsizei size, GLenum type, GLfloat* buffer) __attribute__((alias("glFeedbackBuffer")));
+void __glCompileSelectBuffer(GLsizei size, GLuint* buffer) __attribute__((alias("glSelectBuffer")));
+}

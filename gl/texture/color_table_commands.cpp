@@ -131,3 +131,13 @@ void __glGetColorTableParameterfvEXT(GLenum target, GLenum pname, GLfloat* param
   getColorTableParameter(target, pname, params);
 }
 }
+
+// The colour-table queries run at once while a list is open.
+extern "C" {
+void __glCompileGetColorTableEXT(GLenum target, GLenum format, GLenum type, GLvoid* data)
+    __attribute__((alias("__glGetColorTableEXT")));
+void __glCompileGetColorTableParameterivEXT(GLenum target, GLenum pname, GLint* params)
+    __attribute__((alias("__glGetColorTableParameterivEXT")));
+void __glCompileGetColorTableParameterfvEXT(GLenum target, GLenum pname, GLfloat* params)
+    __attribute__((alias("__glGetColorTableParameterfvEXT")));
+}
