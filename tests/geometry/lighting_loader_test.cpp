@@ -239,6 +239,21 @@ const std::vector<LitCase> kLitCases = {
        glEnd();
      },
      {{0.84f, 0.84f, 0.84f, 1}, {1, 0.04f, 0.04f, 0.5f}, {1, 0.04f, 0.04f, 0.5f}}},
+    {"FlatPolygonKeepsItsFirstVertexMaterial",
+     [] {
+       lightZero();
+       glShadeModel(GL_FLAT);
+     },
+     [] {
+       glBegin(GL_POLYGON);
+       glVertex2f(-0.5f, -0.5f);   // the flat colour: lit before the material changes
+       const GLfloat red[4] = {1, 0, 0, 0.5f};
+       glMaterialfv(GL_FRONT, GL_DIFFUSE, red);
+       glVertex2f(0.5f, -0.5f);
+       glVertex2f(0, 0.5f);
+       glEnd();
+     },
+     {{0.84f, 0.84f, 0.84f, 1}}},
     {"SpecularHighlightAtShininessZero",
      [] {
        lightZero();
@@ -344,6 +359,29 @@ TEST_P(LightingThroughLoader, HugeNormalGivesFiniteClampedColours) {
       EXPECT_LE(v, 1.0f);
     }
   EXPECT_NEAR(colours[0][0], 1.0f, 1e-6);
+}
+
+TEST_P(LightingThroughLoader, LineEndsAreLitFromTheirEyePositions) {
+  lightZero();
+  setFloats(glLightfv, GL_LIGHT0, GL_POSITION, {0, 0, 3, 1});
+  glLightf(GL_LIGHT0, GL_LINEAR_ATTENUATION, 1);
+  const GLfloat none[4] = {0, 0, 0, 1};
+  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, none);
+  std::vector<GLfloat> buffer(64);
+  glFeedbackBuffer(GLsizei(buffer.size()), GL_3D_COLOR, buffer.data());
+  glRenderMode(GL_FEEDBACK);
+  glBegin(GL_LINES);
+  glVertex2f(0, 0);
+  glVertex2f(0.5f, 0);
+  glEnd();
+  ASSERT_EQ(glRenderMode(GL_RENDER), 15);
+  EXPECT_EQ(buffer[0], GLfloat(GL_LINE_RESET_TOKEN));
+  // Three units below the light: a quarter of the diffuse 0.8; the other end
+  // is farther and sees the light at a slant.
+  const float d = std::sqrt(9.25f);
+  const float slanted = 0.8f * (3 / d) / (1 + d);
+  expectColour({buffer[4], buffer[5], buffer[6], buffer[7]}, {0.2f, 0.2f, 0.2f, 1}, "first end");
+  expectColour({buffer[11], buffer[12], buffer[13], buffer[14]}, {slanted, slanted, slanted, 1}, "second end");
 }
 
 TEST_P(LightingThroughLoader, ColourMaterialFollowsTheCurrentColourOnlyWhenEnabled) {
