@@ -9,10 +9,11 @@ namespace {
 template <bool kFlat>
 void clipAndDraw(RenderingContext* ctx, VertexRecord* a, VertexRecord* b) {
   if (((a->vertexFlags | b->vertexFlags) & kVertexClipCodes) == 0) {
-    const uint32_t every = ctx->vertexNeeds[0];
-    // The second vertex gives a flat line its colour.
-    __glCompleteVertex(ctx, a, kFlat ? every : every | kVertexFrontLit);
-    __glCompleteVertex(ctx, b, every | kVertexFrontLit);
+    // A lit end also needs what lighting reads (eye normal and eye position);
+    // the second vertex gives a flat line its colour.
+    const uint32_t lit = ctx->vertexNeeds[1] | kVertexFrontLit;
+    __glCompleteVertex(ctx, a, kFlat ? ctx->vertexNeeds[0] : lit);
+    __glCompleteVertex(ctx, b, lit);
     ctx->drawLineProc(ctx, a, b);
     return;
   }

@@ -47,6 +47,8 @@ void __glComputeVertexNeeds(RenderingContext* ctx) {
   ctx->vertexNeeds[0] = w;
   ctx->vertexNeeds[1] = front;
   ctx->vertexNeeds[2] = back;
-  bool beforeStateChange = ctx->shadeModel == GL_SMOOTH || ctx->vertexCacheEnabled;
-  ctx->vertexNeeds[3] = beforeStateChange ? (front | back) & ~VertexTexCoordsDone : 0;
+  // Flat shading needs this too: a flat polygon and a loop's closing segment
+  // take their colour from the first vertex, lit with the material it was
+  // given under.
+  ctx->vertexNeeds[3] = (front | back) & ~VertexTexCoordsDone;
 }

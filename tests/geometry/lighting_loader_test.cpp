@@ -22,14 +22,22 @@ constexpr Target kTargets[] = {
     {"Window", Drawable::Window, false},
     {"MemoryDc", Drawable::MemoryDc, false},
     {"WindowVertexCacheOn", Drawable::Window, true},
+    {"MemoryDcVertexCacheOn", Drawable::MemoryDc, true},
 };
 
 using Rgba = std::array<float, 4>;
 // A vertex whose colour a case does not check.
 constexpr Rgba kAnyColour = {-1, -1, -1, -1};
 
-// The colours of the vertices of every triangle in a GL_3D_COLOR feedback run.
-std::vector<Rgba> litColours(const std::function<void()>& draw) {
+// The order in which feedback reports a GL_TRIANGLES triangle: the per-vertex
+// path hands the triangle on with its last vertex first (v2, v0, v1); the
+// vertex cache draws through the array procedures, which keep the order given.
+enum class TriangleOrder { LastFirst, AsGiven };
+TriangleOrder triangleOrder(bool vertexCache) { return vertexCache ? TriangleOrder::AsGiven : TriangleOrder::LastFirst; }
+
+// The colours of the vertices of every triangle in a GL_3D_COLOR feedback
+// run, in the order the vertices were given.
+std::vector<Rgba> litColours(const std::function<void()>& draw, TriangleOrder order) {
   std::vector<GLfloat> buffer(1024);
   glFeedbackBuffer(GLsizei(buffer.size()), GL_3D_COLOR, buffer.data());
   glRenderMode(GL_FEEDBACK);
@@ -46,8 +54,8 @@ std::vector<Rgba> litColours(const std::function<void()>& draw) {
     std::vector<Rgba> polygon;
     for (int v = 0; v < count; ++v, i += 7)
       polygon.push_back({buffer[size_t(i) + 3], buffer[size_t(i) + 4], buffer[size_t(i) + 5], buffer[size_t(i) + 6]});
-    // A triangle's last vertex is written first: back to the order given.
-    for (int v = 0; v < count; ++v) colours.push_back(polygon[size_t((v + 1) % count)]);
+    const int shift = order == TriangleOrder::LastFirst ? 1 : 0;
+    for (int v = 0; v < count; ++v) colours.push_back(polygon[size_t((v + shift) % count)]);
   }
   return colours;
 }
@@ -84,6 +92,14 @@ void lightZero() {
 }
 
 void setFloats(void (*set)(GLenum, GLenum, const GLfloat*), GLenum a, GLenum pname, Rgba v) { set(a, pname, v.data()); }
+
+// A spot one unit above the origin, pointing down with a cone of 10 degrees.
+void spotDownTheAxis() {
+  lightZero();
+  setFloats(glLightfv, GL_LIGHT0, GL_POSITION, {0, 0, 1, 1});
+  setFloats(glLightfv, GL_LIGHT0, GL_SPOT_DIRECTION, {0, 0, -1, 0});
+  glLightf(GL_LIGHT0, GL_SPOT_CUTOFF, 10);
+}
 
 struct LitCase {
   const char* name;
@@ -137,17 +153,22 @@ const std::vector<LitCase> kLitCases = {
      {{0.04f, 0.04f, 0.04f, 1}}},
     {"OneSidedBackFace", lightZero, clockwise, {{0.84f, 0.84f, 0.84f, 1}}},
     {"SpotCoversTheAxis",
-     [] {
-       lightZero();
-       setFloats(glLightfv, GL_LIGHT0, GL_POSITION, {0, 0, 1, 1});
-       setFloats(glLightfv, GL_LIGHT0, GL_SPOT_DIRECTION, {0, 0, -1, 0});
-       glLightf(GL_LIGHT0, GL_SPOT_CUTOFF, 10);
-     },
+     spotDownTheAxis,
      [] {
        glBegin(GL_TRIANGLES);
        glVertex2f(0, 0);      // on the axis: full light
        glVertex2f(0.9f, 0);   // 42 degrees off: outside the cone
        glVertex2f(0, 0.9f);
+       glEnd();
+     },
+     {{0.84f, 0.84f, 0.84f, 1}, {0.04f, 0.04f, 0.04f, 1}, {0.04f, 0.04f, 0.04f, 1}}},
+    {"SpotCoversTheAxisThreeComponentVertices",   // cached, these take the fast batch transform
+     spotDownTheAxis,
+     [] {
+       glBegin(GL_TRIANGLES);
+       glVertex3f(0, 0, 0);
+       glVertex3f(0.9f, 0, 0);
+       glVertex3f(0, 0.9f, 0);
        glEnd();
      },
      {{0.84f, 0.84f, 0.84f, 1}, {0.04f, 0.04f, 0.04f, 1}, {0.04f, 0.04f, 0.04f, 1}}},
@@ -218,6 +239,21 @@ const std::vector<LitCase> kLitCases = {
        glEnd();
      },
      {{0.84f, 0.84f, 0.84f, 1}, {1, 0.04f, 0.04f, 0.5f}, {1, 0.04f, 0.04f, 0.5f}}},
+    {"FlatPolygonKeepsItsFirstVertexMaterial",
+     [] {
+       lightZero();
+       glShadeModel(GL_FLAT);
+     },
+     [] {
+       glBegin(GL_POLYGON);
+       glVertex2f(-0.5f, -0.5f);   // the flat colour: lit before the material changes
+       const GLfloat red[4] = {1, 0, 0, 0.5f};
+       glMaterialfv(GL_FRONT, GL_DIFFUSE, red);
+       glVertex2f(0.5f, -0.5f);
+       glVertex2f(0, 0.5f);
+       glEnd();
+     },
+     {{0.84f, 0.84f, 0.84f, 1}}},
     {"SpecularHighlightAtShininessZero",
      [] {
        lightZero();
@@ -248,6 +284,9 @@ class LightingThroughLoader : public GlContextTest, public ::testing::WithParamI
   void TearDown() override {
     GlContextTest::TearDown();
     unsetenv("__GL_VCACHE");
+  }
+  std::vector<Rgba> lit(const std::function<void()>& draw) {
+    return litColours(draw, triangleOrder(GetParam().vertexCache));
   }
 };
 
@@ -292,7 +331,7 @@ class LitVertices : public GlContextTest, public ::testing::WithParamInterface<L
 TEST_P(LitVertices, ReportTheirColoursInFeedback) {
   const LitCase& c = GetParam().c;
   c.setUp();
-  const std::vector<Rgba> colours = litColours(c.draw);
+  const std::vector<Rgba> colours = litColours(c.draw, triangleOrder(GetParam().target.vertexCache));
   ASSERT_EQ(colours.size(), 3u);
   for (size_t v = 0; v < colours.size(); ++v) {
     const Rgba& want = c.expected.size() > 1 ? c.expected[v] : c.expected[0];
@@ -311,7 +350,7 @@ TEST_P(LightingThroughLoader, HugeNormalGivesFiniteClampedColours) {
   setFloats(glMaterialfv, GL_FRONT, GL_SPECULAR, {1, 1, 1, 1});
   glMaterialf(GL_FRONT, GL_SHININESS, 10);
   glNormal3f(0, 0, 1e30f);
-  const std::vector<Rgba> colours = litColours(counterClockwise);
+  const std::vector<Rgba> colours = lit(counterClockwise);
   ASSERT_EQ(colours.size(), 3u);
   for (const Rgba& c : colours)
     for (float v : c) {
@@ -320,6 +359,29 @@ TEST_P(LightingThroughLoader, HugeNormalGivesFiniteClampedColours) {
       EXPECT_LE(v, 1.0f);
     }
   EXPECT_NEAR(colours[0][0], 1.0f, 1e-6);
+}
+
+TEST_P(LightingThroughLoader, LineEndsAreLitFromTheirEyePositions) {
+  lightZero();
+  setFloats(glLightfv, GL_LIGHT0, GL_POSITION, {0, 0, 3, 1});
+  glLightf(GL_LIGHT0, GL_LINEAR_ATTENUATION, 1);
+  const GLfloat none[4] = {0, 0, 0, 1};
+  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, none);
+  std::vector<GLfloat> buffer(64);
+  glFeedbackBuffer(GLsizei(buffer.size()), GL_3D_COLOR, buffer.data());
+  glRenderMode(GL_FEEDBACK);
+  glBegin(GL_LINES);
+  glVertex2f(0, 0);
+  glVertex2f(0.5f, 0);
+  glEnd();
+  ASSERT_EQ(glRenderMode(GL_RENDER), 15);
+  EXPECT_EQ(buffer[0], GLfloat(GL_LINE_RESET_TOKEN));
+  // Three units below the light: a quarter of the diffuse 0.8; the other end
+  // is farther and sees the light at a slant.
+  const float d = std::sqrt(9.25f);
+  const float slanted = 0.8f * (3 / d) / (1 + d);
+  expectColour({buffer[4], buffer[5], buffer[6], buffer[7]}, {0.2f, 0.2f, 0.2f, 1}, "first end");
+  expectColour({buffer[11], buffer[12], buffer[13], buffer[14]}, {slanted, slanted, slanted, 1}, "second end");
 }
 
 TEST_P(LightingThroughLoader, ColourMaterialFollowsTheCurrentColourOnlyWhenEnabled) {
@@ -346,21 +408,21 @@ TEST_P(LightingThroughLoader, ColourMaterialFollowsTheCurrentColourOnlyWhenEnabl
 
 TEST_P(LightingThroughLoader, MaterialAndColourMaterialChangesReachTheNextVertex) {
   lightZero();
-  ASSERT_NEAR(litColours(counterClockwise)[0][0], 0.84f, 1e-5);
+  ASSERT_NEAR(lit(counterClockwise)[0][0], 0.84f, 1e-5);
   // No state change marks validation: the derived values follow at once.
   setFloats(glMaterialfv, GL_FRONT, GL_EMISSION, {0.1f, 0, 0, 1});
-  EXPECT_NEAR(litColours(counterClockwise)[0][0], 0.94f, 1e-5);
+  EXPECT_NEAR(lit(counterClockwise)[0][0], 0.94f, 1e-5);
   glColor4f(0, 0, 0.5f, 1);
   glEnable(GL_COLOR_MATERIAL);   // ambient and diffuse of both faces
-  EXPECT_NEAR(litColours(counterClockwise)[0][2], 0.6f, 1e-5);
+  EXPECT_NEAR(lit(counterClockwise)[0][2], 0.6f, 1e-5);
   glColorMaterial(GL_FRONT, GL_EMISSION);
   glColor4f(0, 0.25f, 0, 1);
-  const Rgba c = litColours(counterClockwise)[0];
+  const Rgba c = lit(counterClockwise)[0];
   EXPECT_NEAR(c[0], 0.0f, 1e-5);                       // the emission tracks the colour now
   EXPECT_NEAR(c[1], 0.25f + 0.2f * 0 + 0.0f, 1e-5);    // the ambient and diffuse kept blue
   EXPECT_NEAR(c[2], 0.6f, 1e-5);
   glDisable(GL_LIGHT0);
-  EXPECT_NEAR(litColours(counterClockwise)[0][2], 0.1f, 1e-5);
+  EXPECT_NEAR(lit(counterClockwise)[0][2], 0.1f, 1e-5);
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 

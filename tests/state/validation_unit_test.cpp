@@ -348,9 +348,11 @@ TEST(VertexNeeds, EachWordFromItsState) {
       {"flat, cache off", [](RenderingContext* c) { c->shadeModel = GL_FLAT; c->vertexCacheEnabled = 0; }, {0, 0, 0, 0}},
       {"flat, cache on", [](RenderingContext* c) { c->shadeModel = GL_FLAT; }, {0, 0, 0, 0}},
       {"lighting", lit, {0, 0x09, 0x09, 0x09}},
+      // A flat polygon takes the colour of its first vertex, which a later
+      // material change must not reach.
       {"lighting, flat, cache off",
        [](RenderingContext* c) { c->enables |= EnableLighting; c->shadeModel = GL_FLAT; c->vertexCacheEnabled = 0; },
-       {0, 0x09, 0x09, 0}},
+       {0, 0x09, 0x09, 0x09}},
       {"local viewer", [](RenderingContext* c) { c->enables |= EnableLighting; c->lightModelLocalViewer = 1; },
        {0, 0x19, 0x19, 0x19}},
       {"positional light enabled",
