@@ -2,6 +2,7 @@
 // the packer's pad records.
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <string>
 #include <utility>
 #include <vector>
 #include "context_stand_in.h"
@@ -161,5 +162,75 @@ TEST(ListPacking, OwnedPayloadsAreFreedWithTheBlockOrWhenDiscarded) {
   __glDiscardListOps(ctx);   // the chain was packed and cleared by nobody: runs its procedures again
   EXPECT_EQ(freed, 4);
   __glFreeArena(ctx->listArena);
+}
+}  // namespace
+
+namespace {
+int allocationsLeft = -1;
+void* failingAlloc(RenderingContext*, size_t bytes) {
+  if (allocationsLeft == 0) return nullptr;
+  if (allocationsLeft > 0) --allocationsLeft;
+  return std::calloc(1, bytes);
+}
+void* failingGrow(RenderingContext*, void* block, size_t bytes) {
+  if (allocationsLeft == 0) return nullptr;
+  if (allocationsLeft > 0) --allocationsLeft;
+  return std::realloc(block, bytes);
+}
+
+// Stores a new empty list under name; false when the block or the insertion fails.
+bool insertNew(RenderingContext* ctx, NameSpace* s, GLuint name) {
+  ListBlock* block = __glNewListBlock(ctx, 0, 0);
+  if (!block) {
+    ctx->errorCode = GL_OUT_OF_MEMORY;
+    return false;
+  }
+  if (__glInsertName(ctx, s, name, block)) return true;
+  __glFreeListBlock(ctx, block);
+  return false;
+}
+
+// Each operation on a name space whose every n-th allocation fails either
+// completes or reports GL_OUT_OF_MEMORY with its ranges as they were.
+TEST(NameSpaceFailures, EveryOperationCompletesOrChangesNothing) {
+  struct Operation {
+    const char* name;
+    bool (*run)(RenderingContext* ctx, NameSpace* s);
+  };
+  const Operation operations[] = {
+      {"CarveAWindow", [](RenderingContext* ctx, NameSpace* s) { return insertNew(ctx, s, 100); }},
+      {"NewRange", [](RenderingContext* ctx, NameSpace* s) { return insertNew(ctx, s, 5000); }},
+      {"Generate", [](RenderingContext* ctx, NameSpace* s) { return __glGenNames(ctx, s, 7) != 0; }},
+      {"SplitByDeleting", [](RenderingContext* ctx, NameSpace* s) {
+         __glDeleteNames(ctx, s, 300, 10);
+         return !__glIsName(s, 305);
+       }},
+  };
+  for (const Operation& op : operations) {
+    for (int n = 0; n < 8; ++n) {
+      SCOPED_TRACE(std::string(op.name) + " failing after " + std::to_string(n));
+      ListContext lc;
+      RenderingContext* ctx = lc.ctx;
+      NameSpace* s = __glNewNameSpace(ctx, 0);
+      __glGenNames(ctx, s, 1000);
+      const Ranges before = rangesOf(s);
+      ctx->imports.allocMemory = ctx->listAllocMemory = failingAlloc;
+      ctx->imports.reallocMemory = ctx->listReallocMemory = failingGrow;
+      ctx->errorCode = 0;
+      allocationsLeft = n;
+      const bool done = op.run(ctx, s);
+      allocationsLeft = -1;
+      if (!done) {
+        EXPECT_EQ(ctx->errorCode, GLenum(GL_OUT_OF_MEMORY));
+        // A window whose item array failed stays linked without items.
+        if (std::string(op.name) != "CarveAWindow") {
+          EXPECT_EQ(rangesOf(s), before);
+        }
+      }
+      for (uint32_t i = 0; i + 1 < s->rangeCount; ++i)
+        EXPECT_LT(s->ranges[i]->lastName, s->ranges[i + 1]->firstName) << "ranges stay sorted and disjoint";
+      __glDeleteNameSpace(ctx, s);
+    }
+  }
 }
 }  // namespace

@@ -143,6 +143,58 @@ TEST_F(ThreadStress, ListsSharedWithAContextCurrentOnAnotherThread) {
   destroyDrawable(owner);
 }
 
+// Two contexts share their lists on two threads: one calls lists that call
+// many others while the other compiles, replaces and deletes those lists.
+// A list deleted while it runs lives until its run ends; nothing is lost
+// or freed twice.
+TEST_F(ThreadStress, SharedListsCalledWhileAnotherThreadReplacesThem) {
+  constexpr int kRounds = 400;
+  constexpr GLuint kLists = 64;
+  ThreadDrawable caller = makeMemoryDrawable(8, 8);
+  ThreadDrawable editor = makeMemoryDrawable(8, 8);
+  ASSERT_TRUE(wglShareLists(caller.context, editor.context));
+  std::atomic<int> failures{0};
+  std::atomic<bool> done{false};
+  std::thread editing([&] {
+    if (!wglMakeCurrent(editor.dc, editor.context)) ++failures;
+    for (int r = 0; r < kRounds; ++r) {
+      for (GLuint k = 1; k <= kLists; ++k) {
+        glNewList(k, GL_COMPILE);
+        glListBase(1000 + k);
+        if (k < kLists) glCallList(k + 1);
+        glEndList();
+      }
+      glDeleteLists(1 + GLuint(r) % kLists, 8);
+    }
+    done = true;
+    wglMakeCurrent(nullptr, 0);
+  });
+  std::thread calling([&] {
+    if (!wglMakeCurrent(caller.dc, caller.context)) ++failures;
+    GLubyte names[kLists];
+    for (GLuint k = 0; k < kLists; ++k) names[k] = GLubyte(k + 1);
+    while (!done) {
+      glCallList(1);
+      glListBase(0);
+      glCallLists(GLsizei(kLists), GL_UNSIGNED_BYTE, names);
+    }
+    if (glGetError() != GL_NO_ERROR) ++failures;
+    wglMakeCurrent(nullptr, 0);
+  });
+  editing.join();
+  calling.join();
+  EXPECT_EQ(failures.load(), 0);
+  // The last round left lists 1..64 but the deleted eight; list 64 sets its base.
+  ASSERT_TRUE(wglMakeCurrent(caller.dc, caller.context));
+  glCallList(kLists);
+  GLint base = 0;
+  glGetIntegerv(GL_LIST_BASE, &base);
+  EXPECT_EQ(base, GLint(1000 + kLists));
+  wglMakeCurrent(nullptr, 0);
+  destroyDrawable(editor);
+  destroyDrawable(caller);
+}
+
 // The window is moved and resized while its thread draws; after the last
 // change the thread's last frame fills the window where it is now. Then the
 // window is destroyed and the thread keeps drawing into nothing.
