@@ -18,8 +18,9 @@ bool __glClipCopyPixelsRects(RenderingContext* ctx, PixelOpRecord* op) {
   if (!__glClipReadRect(ctx, op)) return false;
   const GLfloat zx = op->pixelZoom[0], zy = op->pixelZoom[1];
   op->source.skipPixels = op->source.skipRows = 0;
-  op->rasterXY[0] += static_cast<GLfloat>(op->dest.skipPixels) * zx;
-  op->rasterXY[1] += static_cast<GLfloat>(op->dest.skipRows) * zy;
+  // Only a clipped edge moves the raster position: 0 × an infinite zoom is NaN.
+  if (op->dest.skipPixels) op->rasterXY[0] += static_cast<GLfloat>(op->dest.skipPixels) * zx;
+  if (op->dest.skipRows) op->rasterXY[1] += static_cast<GLfloat>(op->dest.skipRows) * zy;
   if (!__glClipZoomedRect(ctx, op)) return false;
   const bool inverted = ctx->yInverted;
   op->readX += static_cast<GLfloat>(op->source.skipPixels);
