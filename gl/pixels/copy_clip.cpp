@@ -64,7 +64,7 @@ bool __glClipCopyPixelsRects(RenderingContext* ctx, PixelOpRecord* op) {
   const bool spreading = std::fabs(zy) > 1.0f;
   const bool atLeastOne = std::fabs(zy) >= 1.0f;
   double forwardStart = t, backwardStart = te;
-  if (fixedRow <= 0.0) {
+  if (!(fixedRow > 0.0)) {   // NaN too: it must not reach the int conversion below
     op->forwardRows = atLeastOne ? 0 : h;
     op->backwardRows = atLeastOne ? h : 0;
   } else if (fixedRow >= double(h)) {
