@@ -1,6 +1,7 @@
 // glEvalMesh1 and glEvalMesh2: grids walked as points, line strips and quad
 // strips. A two-dimensional mesh keeps the points of one row for the next,
 // so each grid point is evaluated once.
+#include <cstdint>
 #include "dispatch.h"
 #include "evaluators.h"
 
@@ -17,6 +18,10 @@ GLfloat gridV2(const RenderingContext* ctx, GLint j) {
   return __glGridParameter(ctx->mapGrid2.v1, ctx->mapGrid2.v2, ctx->mapGrid2.vn, j);
 }
 
+// Grid indices are walked in 64 bits: a range may end at INT_MAX or start at
+// INT_MIN, where a step of a GLint would overflow.
+using GridIndex = int64_t;
+
 // Runs a mesh with the current attributes kept and put back around it.
 template <class Walk>
 void keepingAttributes(RenderingContext* ctx, Walk walk) {
@@ -29,7 +34,7 @@ void keepingAttributes(RenderingContext* ctx, Walk walk) {
 void mesh1(RenderingContext* ctx, GLenum mode, GLint i1, GLint i2) {
   keepingAttributes(ctx, [&] {
     slots(ctx).glBegin(mode);
-    for (GLint i = i1; i <= i2; ++i) __glEvalMaps1(ctx, gridU1(ctx, i));
+    for (GridIndex i = i1; i <= i2; ++i) __glEvalMaps1(ctx, gridU1(ctx, GLint(i)));
     slots(ctx).glEnd();
   });
 }
@@ -39,7 +44,7 @@ void mesh1(RenderingContext* ctx, GLenum mode, GLint i1, GLint i2) {
 // points than are kept.
 class KeptRow {
  public:
-  KeptRow(RenderingContext* ctx, GLint count) : ctx_(ctx) {
+  KeptRow(RenderingContext* ctx, GridIndex count) : ctx_(ctx) {
     if (count > 0 && count <= kEvalMeshRowPoints)
       points_ = static_cast<EvalMeshPoint*>(ctx->imports.allocMemory(ctx, sizeof(EvalMeshPoint) * size_t(count)));
   }
@@ -50,12 +55,12 @@ class KeptRow {
   KeptRow& operator=(const KeptRow&) = delete;
 
   // Point (u, v) of the current row: replayed when kept, else evaluated.
-  void emitCurrent(bool kept, GLint slot, GLfloat u, GLfloat v) {
+  void emitCurrent(bool kept, GridIndex slot, GLfloat u, GLfloat v) {
     if (kept && points_) __glEmitEvalVertex(ctx_, &points_[slot]);
     else __glEvalMaps2(ctx_, nullptr, u, v);
   }
   // Point (u, v) of the next row: evaluated and kept for it.
-  void emitNext(GLint slot, GLfloat u, GLfloat v) { __glEvalMaps2(ctx_, points_ ? &points_[slot] : nullptr, u, v); }
+  void emitNext(GridIndex slot, GLfloat u, GLfloat v) { __glEvalMaps2(ctx_, points_ ? &points_[slot] : nullptr, u, v); }
 
  private:
   RenderingContext* ctx_;
@@ -69,8 +74,8 @@ void __glEvalMesh1Lines(RenderingContext* ctx, GLint i1, GLint i2) { mesh1(ctx, 
 void __glEvalMesh2Points(RenderingContext* ctx, GLint i1, GLint i2, GLint j1, GLint j2) {
   keepingAttributes(ctx, [&] {
     slots(ctx).glBegin(GL_POINTS);
-    for (GLint i = i1; i <= i2; ++i)
-      for (GLint j = j1; j <= j2; ++j) __glEvalMaps2(ctx, nullptr, gridU2(ctx, i), gridV2(ctx, j));
+    for (GridIndex i = i1; i <= i2; ++i)
+      for (GridIndex j = j1; j <= j2; ++j) __glEvalMaps2(ctx, nullptr, gridU2(ctx, GLint(i)), gridV2(ctx, GLint(j)));
     slots(ctx).glEnd();
   });
 }
@@ -78,12 +83,12 @@ void __glEvalMesh2Points(RenderingContext* ctx, GLint i1, GLint i2, GLint j1, GL
 void __glEvalMesh2Fill(RenderingContext* ctx, GLint i1, GLint i2, GLint j1, GLint j2) {
   if (i1 >= i2 || j1 > j2) return;
   keepingAttributes(ctx, [&] {
-    KeptRow row(ctx, j2 - j1 + 1);
+    KeptRow row(ctx, GridIndex(j2) - j1 + 1);
     for (GLint i = i1; i < i2; ++i) {
       const GLfloat u = gridU2(ctx, i), uNext = gridU2(ctx, i + 1);
       slots(ctx).glBegin(GL_QUAD_STRIP);
-      for (GLint j = j1; j <= j2; ++j) {
-        const GLfloat v = gridV2(ctx, j);
+      for (GridIndex j = j1; j <= j2; ++j) {
+        const GLfloat v = gridV2(ctx, GLint(j));
         row.emitCurrent(i > i1, j - j1, u, v);
         row.emitNext(j - j1, uNext, v);
       }
@@ -95,20 +100,20 @@ void __glEvalMesh2Fill(RenderingContext* ctx, GLint i1, GLint i2, GLint j1, GLin
 void __glEvalMesh2Lines(RenderingContext* ctx, GLint i1, GLint i2, GLint j1, GLint j2) {
   if (i1 > i2 || j1 > j2) return;
   keepingAttributes(ctx, [&] {
-    KeptRow row(ctx, j2 - j1 + 1);
+    KeptRow row(ctx, GridIndex(j2) - j1 + 1);
     for (GLint i = i1; i < i2; ++i) {
       const GLfloat u = gridU2(ctx, i), uNext = gridU2(ctx, i + 1);
-      for (GLint j = j1; j <= j2; ++j) {
+      for (GridIndex j = j1; j <= j2; ++j) {
         slots(ctx).glBegin(GL_LINE_STRIP);
-        if (j < j2) row.emitCurrent(i > i1, j + 1 - j1, u, gridV2(ctx, j + 1));
-        row.emitCurrent(i > i1, j - j1, u, gridV2(ctx, j));
-        row.emitNext(j - j1, uNext, gridV2(ctx, j));
+        if (j < j2) row.emitCurrent(i > i1, j + 1 - j1, u, gridV2(ctx, GLint(j + 1)));
+        row.emitCurrent(i > i1, j - j1, u, gridV2(ctx, GLint(j)));
+        row.emitNext(j - j1, uNext, gridV2(ctx, GLint(j)));
         slots(ctx).glEnd();
       }
     }
     // The last column, from the top down, from the points its row kept.
     slots(ctx).glBegin(GL_LINE_STRIP);
-    for (GLint j = j2; j >= j1; --j) row.emitCurrent(i2 > i1, j - j1, gridU2(ctx, i2), gridV2(ctx, j));
+    for (GridIndex j = j2; j >= j1; --j) row.emitCurrent(i2 > i1, j - j1, gridU2(ctx, i2), gridV2(ctx, GLint(j)));
     slots(ctx).glEnd();
   });
 }

@@ -18,8 +18,9 @@ bool __glClipCopyPixelsRects(RenderingContext* ctx, PixelOpRecord* op) {
   if (!__glClipReadRect(ctx, op)) return false;
   const GLfloat zx = op->pixelZoom[0], zy = op->pixelZoom[1];
   op->source.skipPixels = op->source.skipRows = 0;
-  op->rasterXY[0] += static_cast<GLfloat>(op->dest.skipPixels) * zx;
-  op->rasterXY[1] += static_cast<GLfloat>(op->dest.skipRows) * zy;
+  // Only a clipped edge moves the raster position: 0 × an infinite zoom is NaN.
+  if (op->dest.skipPixels) op->rasterXY[0] += static_cast<GLfloat>(op->dest.skipPixels) * zx;
+  if (op->dest.skipRows) op->rasterXY[1] += static_cast<GLfloat>(op->dest.skipRows) * zy;
   if (!__glClipZoomedRect(ctx, op)) return false;
   const bool inverted = ctx->yInverted;
   op->readX += static_cast<GLfloat>(op->source.skipPixels);
@@ -63,7 +64,7 @@ bool __glClipCopyPixelsRects(RenderingContext* ctx, PixelOpRecord* op) {
   const bool spreading = std::fabs(zy) > 1.0f;
   const bool atLeastOne = std::fabs(zy) >= 1.0f;
   double forwardStart = t, backwardStart = te;
-  if (fixedRow <= 0.0) {
+  if (!(fixedRow > 0.0)) {   // NaN too: it must not reach the int conversion below
     op->forwardRows = atLeastOne ? 0 : h;
     op->backwardRows = atLeastOne ? h : 0;
   } else if (fixedRow >= double(h)) {

@@ -24,6 +24,10 @@ struct ZoomedAxis {
   GLfloat adjustedRaster;
 };
 
+// How far the raster moves past the skipped pixels: nothing when none are
+// skipped, also under an infinite zoom (0 × infinity would make it NaN).
+GLfloat skippedSpan(int64_t skip, GLfloat zoom) { return skip ? static_cast<GLfloat>(skip) * zoom : 0.0f; }
+
 bool clipAxis(const RenderingContext* ctx, ZoomedAxis* a) {
   const GLfloat hmu = ctx->halfMinusUlp;
   const GLfloat xr = a->raster, z = a->zoom;
@@ -39,7 +43,7 @@ bool clipAxis(const RenderingContext* ctx, ZoomedAxis* a) {
     w -= skip;
     a->skipped = skip;
     a->destStart = trunc32(low);
-    a->adjustedRaster = xr + static_cast<GLfloat>(skip) * z + hmu;
+    a->adjustedRaster = xr + skippedSpan(skip, z) + hmu;
     if (far < double(high)) high = static_cast<GLfloat>(trunc64(far + hmu)) - hmu;
     const int64_t cut = trunc64((far - double(high)) / double(z));
     if (cut >= w) return false;
@@ -52,7 +56,7 @@ bool clipAxis(const RenderingContext* ctx, ZoomedAxis* a) {
     w -= skip;
     a->skipped = skip;
     a->destStart = trunc32(high);
-    a->adjustedRaster = xr + static_cast<GLfloat>(skip) * z + hmu - 1.0f;
+    a->adjustedRaster = xr + skippedSpan(skip, z) + hmu - 1.0f;
     if (far > double(low)) low = static_cast<GLfloat>(trunc64(far + hmu)) + 0.5f;
     const int64_t cut = trunc64((far - double(low)) / double(z));
     if (cut >= w) return false;

@@ -150,12 +150,6 @@ RectClipBounds boundsOf(const RenderingContext* ctx, const SwapHintRect& r) {
           static_cast<float>(r.right) + ctx->windowOffsetXf, static_cast<float>(r.bottom) + ctx->windowOffsetYf};
 }
 
-bool rectIsClipBox(const RenderingContext* ctx, const SwapHintRect& r) {
-  const int32_t* box = ctx->clipBox;
-  return r.left == box[0] - ctx->windowOffsetX && r.top == box[1] - ctx->windowOffsetY &&
-         r.right == box[2] - ctx->windowOffsetX && r.bottom == box[3] - ctx->windowOffsetY;
-}
-
 // Copies of the three corners, completed first with what either face needs,
 // so that the cut corners carry every attribute the triangle procedure reads.
 void copyCorners(RenderingContext* ctx, CutStore* store, VertexRecord* const original[3]) {
@@ -221,15 +215,14 @@ void __glRenderTriangleClipRects(RenderingContext* ctx, VertexRecord* a, VertexR
   if (!locked) buffers->lockProc(buffers, ctx);
   if (__glOpenBufferAccess(ctx)) {
     if (const WglDrawableRecord* drawable = drawableOf(ctx->drawable)) {
+      // Even a lone rectangle that is the clip box cuts: the lock above may
+      // have followed another bitmap selected into a memory DC, and corners
+      // placed before it against the old size can lie outside the new one.
       const int32_t count = drawable->clipRectCount;
-      if (count == 1 && ctx->noScissorStage && rectIsClipBox(ctx, drawable->clipRects[0])) {
-        ctx->savedDrawTriangleProc(ctx, a, b, c);
-      } else {
-        VertexRecord* const original[3] = {a, b, c};
-        CutStore store;
-        bool copied = false;
-        for (int32_t i = 0; i < count; ++i) drawInRect(ctx, &store, original, drawable->clipRects[i], &copied);
-      }
+      VertexRecord* const original[3] = {a, b, c};
+      CutStore store;
+      bool copied = false;
+      for (int32_t i = 0; i < count; ++i) drawInRect(ctx, &store, original, drawable->clipRects[i], &copied);
     }
   }
   __glCloseBufferAccess(ctx);

@@ -1,5 +1,6 @@
 // glTexImage1D and glTexImage2D with their display-list bodies, the argument
 // checks the copy commands share, and texture completeness.
+#include <cstdint>
 #include "gl/geometry/command_context.h"
 #include "gl/state/state_command.h"
 #include "tex_image_checks.h"
@@ -76,7 +77,7 @@ TextureObject* __glCheckTexImageArgs(RenderingContext* ctx, GLenum target, GLint
 }
 
 bool __glCheckTexSizePow2(RenderingContext*, GLint size, GLint border) {
-  const GLint n = size - 2 * border;
+  const int64_t n = int64_t(size) - 2 * int64_t(border);   // the most negative size must not wrap
   if (n < 0 || (n & (n - 1)) != 0) {
     __glSetError(GL_INVALID_VALUE);
     return false;

@@ -91,7 +91,8 @@ template <class T>
 void texEnv(GLenum target, GLenum pname, const T* params) {
   RenderingContext* ctx = __glGetCurrentContext();
   if (__glInsideBegin(ctx)) return;
-  if (target < GL_TEXTURE_ENV || GLint(target - GL_TEXTURE_ENV) >= ctx->textureEnvCount)
+  // Unsigned: a target far above the environments must not wrap to a negative index.
+  if (target < GL_TEXTURE_ENV || target - GL_TEXTURE_ENV >= GLuint(ctx->textureEnvCount))
     return __glSetError(GL_INVALID_ENUM);
   TextureEnvState* env = &__glTextureUnit(ctx, ctx->activeTexture)->env[target - GL_TEXTURE_ENV];
   switch (pname) {

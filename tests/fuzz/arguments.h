@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <tuple>
+#include <type_traits>
 #include "call_stream.h"
 #include "gl_enum_sets.h"
 #include "loader/loader.h"
@@ -110,6 +111,57 @@ GLbitfield bits(CallStream& s) {
   const uint8_t k = s.byte();
   if (k < 200) return GLbitfield(s.u32()) & Known;
   return k & 1 ? ~GLbitfield(0) : GLbitfield(s.u32());
+}
+
+// An enum of the set given as a number (the parameters of glFog, glTexEnv,
+// glTexGen, glTexParameter), as often as an ordinary number.
+template <const EnumSet& Set, class T>
+T enumOr(CallStream& s) {
+  if (s.byte() < 100) return T(Set.values[s.byte() % Set.count]);
+  if constexpr (std::is_floating_point_v<T>) return real<T>(s);
+  else return integer<T>(s);
+}
+
+// A value that is often one of the few that matter to the command (the
+// limits of a spot light's exponent and cutoff, pixel-store alignments and
+// small counts), otherwise any number.
+template <class T>
+T lightValue(CallStream& s) {
+  static constexpr int16_t edges[] = {0, 1, 45, 90, 91, 128, 129, 180, -1, 2, 100};
+  if (s.byte() < 120) return T(s.pick(edges));
+  if constexpr (std::is_floating_point_v<T>) return real<T>(s);
+  else return integer<T>(s);
+}
+template <class T>
+T storeValue(CallStream& s) {
+  static constexpr int16_t edges[] = {0, 1, 2, 4, 8, 3, 5, 16, 33, 100, -1};
+  if (s.byte() < 200) return T(s.pick(edges));
+  if constexpr (std::is_floating_point_v<T>) return real<T>(s);
+  else return integer<T>(s);
+}
+
+// Texture names: the first few (often bound again, deleted and made anew)
+// or any.
+inline GLuint textureName(CallStream& s) {
+  const uint8_t k = s.byte();
+  return k < 220 ? GLuint(k % 8) : ui(s);
+}
+// Mipmap levels: those a texture has, one past, negative or huge.
+inline GLint level(CallStream& s) {
+  static constexpr GLint levels[] = {0, 0, 0, 1, 2, 3, 4, 6, 10, 11, 12, -1, INT_MAX, INT_MIN};
+  return s.pick(levels);
+}
+// Evaluator grid segments and the indices of mesh points: small, and the
+// ends of the int range.
+inline GLint segments(CallStream& s) {
+  static constexpr GLint counts[] = {1, 2, 3, 4, 7, 8, 16, 0, -1, INT_MAX, INT_MIN};
+  return s.pick(counts);
+}
+inline GLint meshIndex(CallStream& s) {
+  const uint8_t k = s.byte();
+  if (k < 200) return GLint(k % 24) - 4;
+  if (k < 228) return INT_MAX - GLint(k % 4);
+  return INT_MIN + GLint(k % 4);
 }
 
 // N values of a generator in storage of the stream.

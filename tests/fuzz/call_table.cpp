@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 #include "arguments.h"
+#include "call_steps.h"
 #include "host/gdi.h"
 #include "host/window_manager.h"
 #include "loader/loader.h"
@@ -24,14 +25,8 @@ namespace {
 
 constexpr GLbitfield kClearBits =
     GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_ACCUM_BUFFER_BIT;
-
-// The fog value is a fog mode as often as a number.
-template <class T>
-T fogValue(CallStream& s) {
-  if (s.byte() < 100) return T(kFogModes.values[s.byte() % kFogModes.count]);
-  if constexpr (std::is_floating_point_v<T>) return real<T>(s);
-  else return integer<T>(s);
-}
+constexpr GLbitfield kAttribBits = 0x000FFFFF;   // every group of glPushAttrib
+constexpr GLbitfield kClientAttribBits = GL_CLIENT_PIXEL_STORE_BIT | GL_CLIENT_VERTEX_ARRAY_BIT;
 
 // Feedback and selection buffers: none, tiny, small or large, kept until the
 // stream's context is gone (the driver writes to them later).
@@ -46,18 +41,6 @@ void feedbackBuffer(CallStream& s) {
 void selectBuffer(CallStream& s) {
   const GLsizei n = bufferSize(s);
   glSelectBuffer(n, s.hold<GLuint>(n > 0 ? size_t(n) : 0));
-}
-
-// A bitmap image of its own size (rows of whole bytes aligned to 8, the
-// largest unpack alignment); huge extents only where the image is empty.
-void bitmap(CallStream& s) {
-  GLsizei w = size(s), h = size(s);
-  if (w > 0 && h > 0 && int64_t(w) * h > 256 * 256) w %= 257, h %= 257;
-  const size_t bytes = w > 0 && h > 0 ? size_t((w + 63) / 64 * 8) * size_t(h) : 0;
-  GLubyte* image = s.hold<GLubyte>(bytes);
-  for (size_t k = 0; k < bytes; ++k) image[k] = s.byte();
-  const GLfloat x = f(s), y = f(s), dx = f(s), dy = f(s);
-  glBitmap(w, h, x, y, dx, dy, image);
 }
 
 // The string is read to its end.
@@ -233,17 +216,17 @@ const CallRow kRows[] = {
     ROW(glFrontFace, 1, false, e<kFrontFaces>),
     ROW(glPolygonMode, 2, false, e<kFaces>, e<kPolygonModes>),
     ROW(glPolygonOffset, 1, false, f, f),
-    ROW(glPolygonStipple, 1, false, vec<GLubyte, 128, ub>),
+    STEP("glPolygonStipple", 1, false, polygonStipple),
     ROW(glLineStipple, 1, false, i, us),
     ROW(glLineWidth, 1, false, f),
     ROW(glPointSize, 1, false, f),
     ROW(glShadeModel, 1, false, e<kShadeModels>),
     ROW(glScissor, 2, false, coord, coord, size, size),
     ROW(glHint, 1, false, e<kHintTargets>, e<kHintModes>),
-    ROW(glFogf, 1, false, e<kFogNames>, fogValue<GLfloat>),
-    ROW(glFogi, 1, false, e<kFogNames>, fogValue<GLint>),
-    ROW(glFogfv, 1, false, e<kFogNames>, vec<GLfloat, 4, fogValue<GLfloat>>),
-    ROW(glFogiv, 1, false, e<kFogNames>, vec<GLint, 4, fogValue<GLint>>),
+    ROW(glFogf, 1, false, e<kFogNames>, enumOr<kFogModes, GLfloat>),
+    ROW(glFogi, 1, false, e<kFogNames>, enumOr<kFogModes, GLint>),
+    ROW(glFogfv, 1, false, e<kFogNames>, vec<GLfloat, 4, enumOr<kFogModes, GLfloat>>),
+    ROW(glFogiv, 1, false, e<kFogNames>, vec<GLint, 4, enumOr<kFogModes, GLint>>),
     ROW(glEnable, 4, false, e<kCapabilities>),
     ROW(glDisable, 3, false, e<kCapabilities>),
     ROW(glEnableClientState, 1, false, e<kClientArrays>),
@@ -270,6 +253,121 @@ const CallRow kRows[] = {
     STEP("glBitmap", 2, false, bitmap),
     ROW(glFlush, 1, false),
     ROW(glFinish, 1, false),
+    // The raster position and rectangles.
+    ROW(glRasterPos2d, 1, false, d, d),
+    ROW(glRasterPos2dv, 1, false, vec<GLdouble, 2, d>),
+    ROW(glRasterPos2f, 1, false, f, f),
+    ROW(glRasterPos2fv, 1, false, vec<GLfloat, 2, f>),
+    ROW(glRasterPos2i, 1, false, i, i),
+    ROW(glRasterPos2iv, 1, false, vec<GLint, 2, i>),
+    ROW(glRasterPos2s, 1, false, sh, sh),
+    ROW(glRasterPos2sv, 1, false, vec<GLshort, 2, sh>),
+    ROW(glRasterPos3d, 1, false, d, d, d),
+    ROW(glRasterPos3dv, 1, false, vec<GLdouble, 3, d>),
+    ROW(glRasterPos3f, 1, false, f, f, f),
+    ROW(glRasterPos3fv, 1, false, vec<GLfloat, 3, f>),
+    ROW(glRasterPos3i, 1, false, i, i, i),
+    ROW(glRasterPos3iv, 1, false, vec<GLint, 3, i>),
+    ROW(glRasterPos3s, 1, false, sh, sh, sh),
+    ROW(glRasterPos3sv, 1, false, vec<GLshort, 3, sh>),
+    ROW(glRasterPos4d, 1, false, d, d, d, d),
+    ROW(glRasterPos4dv, 1, false, vec<GLdouble, 4, d>),
+    ROW(glRasterPos4f, 1, false, f, f, f, f),
+    ROW(glRasterPos4fv, 1, false, vec<GLfloat, 4, f>),
+    ROW(glRasterPos4i, 1, false, i, i, i, i),
+    ROW(glRasterPos4iv, 1, false, vec<GLint, 4, i>),
+    ROW(glRasterPos4s, 1, false, sh, sh, sh, sh),
+    ROW(glRasterPos4sv, 1, false, vec<GLshort, 4, sh>),
+    ROW(glRectd, 1, false, d, d, d, d),
+    ROW(glRectdv, 1, false, vec<GLdouble, 2, d>, vec<GLdouble, 2, d>),
+    ROW(glRectf, 1, false, f, f, f, f),
+    ROW(glRectfv, 1, false, vec<GLfloat, 2, f>, vec<GLfloat, 2, f>),
+    ROW(glRecti, 1, false, i, i, i, i),
+    ROW(glRectiv, 1, false, vec<GLint, 2, i>, vec<GLint, 2, i>),
+    ROW(glRects, 1, false, sh, sh, sh, sh),
+    ROW(glRectsv, 1, false, vec<GLshort, 2, sh>, vec<GLshort, 2, sh>),
+    // Lighting.
+    ROW(glColorMaterial, 1, false, e<kFaces>, e<kColorMaterialModes>),
+    ROW(glLightf, 1, false, e<kLights>, e<kLightScalarNames>, lightValue<GLfloat>),
+    ROW(glLightfv, 1, false, e<kLights>, e<kLightNames>, vec<GLfloat, 4, lightValue<GLfloat>>),
+    ROW(glLighti, 1, false, e<kLights>, e<kLightScalarNames>, lightValue<GLint>),
+    ROW(glLightiv, 1, false, e<kLights>, e<kLightNames>, vec<GLint, 4, lightValue<GLint>>),
+    ROW(glLightModelf, 1, false, e<kLightModelScalarNames>, lightValue<GLfloat>),
+    ROW(glLightModelfv, 1, false, e<kLightModelNames>, vec<GLfloat, 4, lightValue<GLfloat>>),
+    ROW(glLightModeli, 1, false, e<kLightModelScalarNames>, lightValue<GLint>),
+    ROW(glLightModeliv, 1, false, e<kLightModelNames>, vec<GLint, 4, lightValue<GLint>>),
+    ROW(glMaterialf, 1, true, e<kFaces>, e<kMaterialScalarNames>, lightValue<GLfloat>),
+    ROW(glMaterialfv, 1, true, e<kFaces>, e<kMaterialNames>, vec<GLfloat, 4, lightValue<GLfloat>>),
+    ROW(glMateriali, 1, true, e<kFaces>, e<kMaterialScalarNames>, lightValue<GLint>),
+    ROW(glMaterialiv, 1, true, e<kFaces>, e<kMaterialNames>, vec<GLint, 4, lightValue<GLint>>),
+    // Textures.
+    ROW(glTexParameterf, 1, false, e<kTexTargets>, e<kTexParameterNames>, enumOr<kTexParameterValues, GLfloat>),
+    ROW(glTexParameterfv, 1, false, e<kTexTargets>, e<kTexParameterNames>,
+        vec<GLfloat, 4, enumOr<kTexParameterValues, GLfloat>>),
+    ROW(glTexParameteri, 1, false, e<kTexTargets>, e<kTexParameterNames>, enumOr<kTexParameterValues, GLint>),
+    ROW(glTexParameteriv, 1, false, e<kTexTargets>, e<kTexParameterNames>,
+        vec<GLint, 4, enumOr<kTexParameterValues, GLint>>),
+    STEP("glTexImage1D", 2, false, texImage1D),
+    STEP("glTexImage2D", 3, false, texImage2D),
+    ROW(glTexEnvf, 1, false, e<kTexEnvTargets>, e<kTexEnvNames>, enumOr<kTexEnvModes, GLfloat>),
+    ROW(glTexEnvfv, 1, false, e<kTexEnvTargets>, e<kTexEnvNames>, vec<GLfloat, 4, enumOr<kTexEnvModes, GLfloat>>),
+    ROW(glTexEnvi, 1, false, e<kTexEnvTargets>, e<kTexEnvNames>, enumOr<kTexEnvModes, GLint>),
+    ROW(glTexEnviv, 1, false, e<kTexEnvTargets>, e<kTexEnvNames>, vec<GLint, 4, enumOr<kTexEnvModes, GLint>>),
+    ROW(glTexGend, 1, false, e<kTexGenCoords>, e<kTexGenNames>, enumOr<kTexGenModes, GLdouble>),
+    ROW(glTexGendv, 1, false, e<kTexGenCoords>, e<kTexGenNames>, vec<GLdouble, 4, enumOr<kTexGenModes, GLdouble>>),
+    ROW(glTexGenf, 1, false, e<kTexGenCoords>, e<kTexGenNames>, enumOr<kTexGenModes, GLfloat>),
+    ROW(glTexGenfv, 1, false, e<kTexGenCoords>, e<kTexGenNames>, vec<GLfloat, 4, enumOr<kTexGenModes, GLfloat>>),
+    ROW(glTexGeni, 1, false, e<kTexGenCoords>, e<kTexGenNames>, enumOr<kTexGenModes, GLint>),
+    ROW(glTexGeniv, 1, false, e<kTexGenCoords>, e<kTexGenNames>, vec<GLint, 4, enumOr<kTexGenModes, GLint>>),
+    ROW(glBindTexture, 2, false, e<kTexTargets>, textureName),
+    STEP("glGenTextures", 1, false, genTextures),
+    STEP("glDeleteTextures", 1, false, deleteTextures),
+    STEP("glAreTexturesResident", 1, false, areTexturesResident),
+    STEP("glPrioritizeTextures", 1, false, prioritizeTextures),
+    ROW(glIsTexture, 1, false, textureName),
+    // The unit selections take effect anywhere, even between glBegin and
+    // glEnd and while a list is compiled, and record no error.
+    EXTENSION_ROW(glActiveTextureARB, 1, true, e<kTextureUnits>),
+    EXTENSION_ROW(glClientActiveTextureARB, 1, true, e<kTextureUnits>),
+    // Attribute stacks.
+    ROW(glPushAttrib, 2, false, bits<kAttribBits>),
+    ROW(glPopAttrib, 2, false),
+    ROW(glPushClientAttrib, 1, false, bits<kClientAttribBits>),
+    ROW(glPopClientAttrib, 1, false),
+    // Evaluators.
+    STEP("glMap1d", 1, false, map1<GLdouble>),
+    STEP("glMap1f", 1, false, map1<GLfloat>),
+    STEP("glMap2d", 1, false, map2<GLdouble>),
+    STEP("glMap2f", 1, false, map2<GLfloat>),
+    ROW(glMapGrid1d, 1, false, segments, d, d),
+    ROW(glMapGrid1f, 1, false, segments, f, f),
+    ROW(glMapGrid2d, 1, false, segments, d, d, segments, d, d),
+    ROW(glMapGrid2f, 1, false, segments, f, f, segments, f, f),
+    ROW(glEvalCoord1d, 1, true, d),
+    ROW(glEvalCoord1dv, 1, true, vec<GLdouble, 1, d>),
+    ROW(glEvalCoord1f, 1, true, f),
+    ROW(glEvalCoord1fv, 1, true, vec<GLfloat, 1, f>),
+    ROW(glEvalCoord2d, 1, true, d, d),
+    ROW(glEvalCoord2dv, 1, true, vec<GLdouble, 2, d>),
+    ROW(glEvalCoord2f, 1, true, f, f),
+    ROW(glEvalCoord2fv, 1, true, vec<GLfloat, 2, f>),
+    STEP("glEvalMesh1", 1, false, evalMesh1),
+    STEP("glEvalMesh2", 1, false, evalMesh2),
+    ROW(glEvalPoint1, 1, true, meshIndex),
+    ROW(glEvalPoint2, 1, true, meshIndex, meshIndex),
+    // Pixels.
+    ROW(glPixelZoom, 1, false, f, f),
+    ROW(glPixelTransferf, 1, false, e<kPixelTransferNames>, f),
+    ROW(glPixelTransferi, 1, false, e<kPixelTransferNames>, i),
+    ROW(glPixelStoref, 1, false, e<kPixelStoreNames>, storeValue<GLfloat>),
+    ROW(glPixelStorei, 2, false, e<kPixelStoreNames>, storeValue<GLint>),
+    STEP("glPixelMapfv", 1, false, pixelMap<GLfloat>),
+    STEP("glPixelMapuiv", 1, false, pixelMap<GLuint>),
+    STEP("glPixelMapusv", 1, false, pixelMap<GLushort>),
+    ROW(glReadBuffer, 1, false, e<kReadBuffers>),
+    ROW(glCopyPixels, 2, false, coord, coord, size, size, e<kCopyTypes>),
+    STEP("glReadPixels", 2, false, readPixels),
+    STEP("glDrawPixels", 2, false, drawPixels),
     // Feedback and selection.
     STEP("glFeedbackBuffer", 2, false, feedbackBuffer),
     STEP("glSelectBuffer", 2, false, selectBuffer),
@@ -288,6 +386,28 @@ const CallRow kRows[] = {
     ROW(glGetPointerv, 1, false, e<kPointerNames>, out<GLvoid*>),
     ROW(glIsEnabled, 1, false, e<kCapabilities>),
     STEP("glGetString", 1, false, getString),
+    ROW(glGetClipPlane, 1, false, e<kClipPlanes>, out<GLdouble>),
+    ROW(glGetLightfv, 1, false, e<kLights>, e<kLightNames>, out<GLfloat>),
+    ROW(glGetLightiv, 1, false, e<kLights>, e<kLightNames>, out<GLint>),
+    STEP("glGetMapdv", 1, false, getMap<GLdouble>),
+    STEP("glGetMapfv", 1, false, getMap<GLfloat>),
+    STEP("glGetMapiv", 1, false, getMap<GLint>),
+    ROW(glGetMaterialfv, 1, false, e<kFaces>, e<kMaterialNames>, out<GLfloat>),
+    ROW(glGetMaterialiv, 1, false, e<kFaces>, e<kMaterialNames>, out<GLint>),
+    STEP("glGetPixelMapfv", 1, false, getPixelMap<GLfloat>),
+    STEP("glGetPixelMapuiv", 1, false, getPixelMap<GLuint>),
+    STEP("glGetPixelMapusv", 1, false, getPixelMap<GLushort>),
+    STEP("glGetPolygonStipple", 1, false, getPolygonStipple),
+    ROW(glGetTexEnvfv, 1, false, e<kTexEnvTargets>, e<kTexEnvNames>, out<GLfloat>),
+    ROW(glGetTexEnviv, 1, false, e<kTexEnvTargets>, e<kTexEnvNames>, out<GLint>),
+    ROW(glGetTexGendv, 1, false, e<kTexGenCoords>, e<kTexGenNames>, out<GLdouble>),
+    ROW(glGetTexGenfv, 1, false, e<kTexGenCoords>, e<kTexGenNames>, out<GLfloat>),
+    ROW(glGetTexGeniv, 1, false, e<kTexGenCoords>, e<kTexGenNames>, out<GLint>),
+    STEP("glGetTexImage", 1, false, getTexImage),
+    ROW(glGetTexParameterfv, 1, false, e<kTexTargets>, e<kTexParameterNames>, out<GLfloat>),
+    ROW(glGetTexParameteriv, 1, false, e<kTexTargets>, e<kTexParameterNames>, out<GLint>),
+    ROW(glGetTexLevelParameterfv, 1, false, e<kTexImageTargets>, level, e<kTexLevelNames>, out<GLfloat>),
+    ROW(glGetTexLevelParameteriv, 1, false, e<kTexImageTargets>, level, e<kTexLevelNames>, out<GLint>),
     // Extension slots.
     EXTENSION_ROW(glGetPointervEXT, 1, false, e<kPointerNames>, out<GLvoid*>),
     EXTENSION_ROW(__glSetCullVertexPositionfv, 1, false, e<kCullVertexNames>, vec<GLfloat, 4, f>),

@@ -13,9 +13,11 @@
 #include "call_table.h"
 #include "gl_context_fixture.h"
 #include "gl_enum_sets.h"
+#include "object_state.h"
 #include "../../include/dispatch_table.h"
 
 namespace {
+using fuzz::hex;
 constexpr int kSize = 16;
 
 // Every state name glGetIntegerv answers and every capability glIsEnabled
@@ -41,17 +43,6 @@ struct Snapshot {
   std::vector<std::string> entries;   // one per value, named
 };
 
-std::string hex(const void* data, size_t bytes) {
-  static const char digits[] = "0123456789abcdef";
-  std::string s;
-  for (size_t k = 0; k < bytes; ++k) {
-    const uint8_t b = static_cast<const uint8_t*>(data)[k];
-    s += digits[b >> 4];
-    s += digits[b & 15];
-  }
-  return s;
-}
-
 // A state change an error makes on purpose, and the names it may change.
 struct Exception {
   const char* command;
@@ -75,6 +66,16 @@ struct InvalidCall {
 
 GLfloat feedback[64];
 GLuint selection[64];
+// Client memory of the invalid calls, larger than any of them could touch.
+constexpr GLuint kTexture = 7;
+const GLubyte texels[4 * 4 * 4 * 4] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+GLuint names[4] = {kTexture, 2, 3, 4};
+GLboolean residences[4];
+const GLclampf priorities[4] = {0.5f, 0.5f, 0.5f, 0.5f};
+GLubyte readBack[64];
+GLfloat readFloats[16];
+GLint readInts[16];
+GLdouble readDoubles[16];
 
 std::vector<InvalidCall> invalidCalls() {
   const auto none = [] {};
@@ -91,6 +92,14 @@ std::vector<InvalidCall> invalidCalls() {
   static const GLint badFogMode[4] = {0, 0, 0, 0};
   static const GLfloat cullVertex[4] = {0, 0, 0, 1};
   static const GLubyte image[8] = {};
+  static const GLfloat lightValues[4] = {0.5f, 0.25f, 1, 1};
+  static const GLfloat mapPoints[12] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0};
+  static const GLdouble mapDoubles[12] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0};
+  static const GLfloat pixelMap[2] = {0.25f, 0.75f};
+  const auto withTexture = [] {
+    glBindTexture(GL_TEXTURE_2D, kTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+  };
   return {
       {"glBegin", "BadMode", none, [] { glBegin(GL_POLYGON + 1); }, GL_INVALID_ENUM},
       {"glBegin", "InsideBegin", none, [] { glBegin(GL_POINTS); glBegin(GL_POINTS); glEnd(); }, GL_INVALID_OPERATION},
@@ -176,6 +185,191 @@ std::vector<InvalidCall> invalidCalls() {
       {"glGetBooleanv", "NotAName", none, [] { GLboolean v[kSize]; glGetBooleanv(1, v); }, GL_INVALID_ENUM},
       {"glGetPointerv", "NotAName", none, [] { GLvoid* p; glGetPointerv(GL_VERTEX_ARRAY, &p); }, GL_INVALID_ENUM},
       {"glGetString", "NotAName", none, [] { glGetString(GL_EXTENSIONS + 1); }, GL_INVALID_ENUM},
+      // Lighting.
+      {"glColorMaterial", "NotAFace", none, [] { glColorMaterial(GL_LEFT, GL_DIFFUSE); }, GL_INVALID_ENUM},
+      {"glColorMaterial", "NotAMode", none, [] { glColorMaterial(GL_FRONT, GL_SHININESS); }, GL_INVALID_ENUM},
+      {"glLightf", "PastTheLastLight", none, [] { glLightf(GL_LIGHT0 + 8, GL_SPOT_EXPONENT, 1); }, GL_INVALID_ENUM},
+      {"glLightf", "AVectorName", none, [] { glLightf(GL_LIGHT0, GL_AMBIENT, 1); }, GL_INVALID_ENUM},
+      {"glLightf", "SpotExponentPast128", none, [] { glLightf(GL_LIGHT1, GL_SPOT_EXPONENT, 128.5f); },
+       GL_INVALID_VALUE},
+      {"glLighti", "SpotCutoffPast90", none, [] { glLighti(GL_LIGHT2, GL_SPOT_CUTOFF, 91); }, GL_INVALID_VALUE},
+      {"glLightf", "NegativeAttenuation", none, [] { glLightf(GL_LIGHT3, GL_LINEAR_ATTENUATION, -1); },
+       GL_INVALID_VALUE},
+      {"glLightfv", "NotAName", none, [] { glLightfv(GL_LIGHT0, GL_SHININESS, lightValues); }, GL_INVALID_ENUM},
+      {"glLightiv", "NegativeSpotExponent", none, [] {
+         static const GLint v[4] = {-1, 0, 0, 0};
+         glLightiv(GL_LIGHT4, GL_SPOT_EXPONENT, v);
+       }, GL_INVALID_VALUE},
+      {"glLightModeli", "NotAName", none, [] { glLightModeli(GL_LIGHT_MODEL_TWO_SIDE + 1, 1); }, GL_INVALID_ENUM},
+      {"glLightModelf", "AVectorName", none, [] { glLightModelf(GL_LIGHT_MODEL_AMBIENT, 1); }, GL_INVALID_ENUM},
+      {"glLightModelfv", "NotAName", none, [] { glLightModelfv(0, lightValues); }, GL_INVALID_ENUM},
+      {"glMaterialf", "ShininessPast128", none, [] { glMaterialf(GL_FRONT, GL_SHININESS, 129); }, GL_INVALID_VALUE},
+      {"glMaterialf", "AVectorName", none, [] { glMaterialf(GL_FRONT, GL_DIFFUSE, 1); }, GL_INVALID_ENUM},
+      {"glMaterialfv", "NotAFace", none, [] { glMaterialfv(GL_LEFT, GL_AMBIENT, lightValues); }, GL_INVALID_ENUM},
+      {"glMaterialiv", "NotAName", none, [] {
+         static const GLint v[4] = {1, 1, 1, 1};
+         glMaterialiv(GL_BACK, GL_SPOT_DIRECTION, v);
+       }, GL_INVALID_ENUM},
+      // Textures.
+      {"glTexParameteri", "NotATarget", none, [] { glTexParameteri(GL_TEXTURE_ENV, GL_TEXTURE_MIN_FILTER, GL_LINEAR); },
+       GL_INVALID_ENUM},
+      {"glTexParameteri", "NotAName", none, [] { glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WIDTH, 4); },
+       GL_INVALID_ENUM},
+      {"glTexParameteri", "NotAMinFilter", none, [] { glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_CLAMP); },
+       GL_INVALID_ENUM},
+      {"glTexParameteri", "MipmapMagFilter", none, [] {
+         glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+       }, GL_INVALID_ENUM},
+      {"glTexParameterf", "NotAWrap", none, [] { glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_NEAREST); },
+       GL_INVALID_ENUM},
+      {"glTexParameterf", "ABorderColourName", none, [] { glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, 1); },
+       GL_INVALID_ENUM},
+      {"glTexImage2D", "NotATarget", none, [] {
+         glTexImage2D(GL_TEXTURE_1D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+       }, GL_INVALID_ENUM},
+      {"glTexImage2D", "NegativeLevel", none, [] {
+         glTexImage2D(GL_TEXTURE_2D, -1, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+       }, GL_INVALID_VALUE},
+      {"glTexImage2D", "WidthNotAPowerOfTwo", none, [] {
+         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 3, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+       }, GL_INVALID_VALUE},
+      {"glTexImage2D", "BorderTwo", none, [] {
+         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 4, 4, 2, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+       }, GL_INVALID_VALUE},
+      {"glTexImage2D", "NotAType", none, [] {
+         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_FLOAT + 1, texels);
+       }, GL_INVALID_ENUM},
+      {"glTexImage2D", "ReplacingALevelBadly", withTexture, [] {
+         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 3, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+       }, GL_INVALID_VALUE},
+      {"glTexImage1D", "NotATarget", none, [] {
+         glTexImage1D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+       }, GL_INVALID_ENUM},
+      {"glTexImage1D", "NotAFormat", none, [] {
+         glTexImage1D(GL_TEXTURE_1D, 0, GL_RGBA, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_BYTE, texels);
+       }, GL_INVALID_ENUM},
+      {"glTexEnvi", "NotATarget", none, [] { glTexEnvi(GL_TEXTURE_2D, GL_TEXTURE_ENV_MODE, GL_DECAL); },
+       GL_INVALID_ENUM},
+      {"glTexEnvi", "NotAMode", none, [] { glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_ONE); },
+       GL_INVALID_ENUM},
+      {"glTexEnvf", "AColourName", none, [] { glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, 1); },
+       GL_INVALID_ENUM},
+      {"glTexEnvfv", "NotAName", none, [] { glTexEnvfv(GL_TEXTURE_ENV, 0, lightValues); }, GL_INVALID_ENUM},
+      {"glTexGeni", "SphereMapForR", none, [] { glTexGeni(GL_R, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP); },
+       GL_INVALID_ENUM},
+      {"glTexGeni", "NotACoordinate", none, [] { glTexGeni(GL_Q + 1, GL_TEXTURE_GEN_MODE, GL_EYE_LINEAR); },
+       GL_INVALID_ENUM},
+      {"glTexGend", "APlaneName", none, [] { glTexGend(GL_S, GL_EYE_PLANE, 1); }, GL_INVALID_ENUM},
+      {"glTexGenfv", "NotAName", none, [] { glTexGenfv(GL_T, GL_TEXTURE_GEN_MODE + 7, lightValues); },
+       GL_INVALID_ENUM},
+      {"glBindTexture", "NotATarget", none, [] { glBindTexture(GL_TEXTURE_ENV, 3); }, GL_INVALID_ENUM},
+      {"glBindTexture", "ANameOfTheOtherDimension", [] { glBindTexture(GL_TEXTURE_1D, 5); glBindTexture(GL_TEXTURE_1D, 0); },
+       [] { glBindTexture(GL_TEXTURE_2D, 5); }, GL_INVALID_OPERATION},
+      {"glGenTextures", "NegativeCount", none, [] { glGenTextures(-1, names); }, GL_INVALID_VALUE},
+      {"glDeleteTextures", "NegativeCount", withTexture, [] { glDeleteTextures(INT_MIN, names); }, GL_INVALID_VALUE},
+      {"glAreTexturesResident", "NegativeCount", none, [] { glAreTexturesResident(-1, names, residences); },
+       GL_INVALID_VALUE},
+      {"glAreTexturesResident", "NameZero", withTexture, [] {
+         static const GLuint zero[2] = {kTexture, 0};
+         glAreTexturesResident(2, zero, residences);
+       }, GL_INVALID_VALUE},
+      {"glPrioritizeTextures", "NegativeCount", withTexture, [] { glPrioritizeTextures(-1, names, priorities); },
+       GL_INVALID_VALUE},
+      // Attribute stacks.
+      {"glPopAttrib", "EmptyStack", none, [] { glPopAttrib(); }, GL_STACK_UNDERFLOW},
+      {"glPushAttrib", "FullStack", [] { for (int k = 0; k < 64; ++k) glPushAttrib(GL_ALL_ATTRIB_BITS); glGetError(); },
+       [] { glPushAttrib(GL_ALL_ATTRIB_BITS); }, GL_STACK_OVERFLOW},
+      {"glPopClientAttrib", "EmptyStack", none, [] { glPopClientAttrib(); }, GL_STACK_UNDERFLOW},
+      {"glPushClientAttrib", "FullStack",
+       [] { for (int k = 0; k < 64; ++k) glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS); glGetError(); },
+       [] { glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS); }, GL_STACK_OVERFLOW},
+      // Evaluators.
+      {"glMap1f", "NotATarget", none, [] { glMap1f(GL_MAP2_VERTEX_3, 0, 1, 3, 2, mapPoints); }, GL_INVALID_ENUM},
+      {"glMap1f", "EqualDomainEnds", none, [] { glMap1f(GL_MAP1_VERTEX_3, 1, 1, 3, 2, mapPoints); }, GL_INVALID_VALUE},
+      {"glMap1f", "OrderZero", none, [] { glMap1f(GL_MAP1_VERTEX_3, 0, 1, 3, 0, mapPoints); }, GL_INVALID_VALUE},
+      {"glMap1d", "OrderPastTheLimit", none, [] { glMap1d(GL_MAP1_INDEX, 0, 1, 1, 1000, mapDoubles); },
+       GL_INVALID_VALUE},
+      {"glMap1d", "StrideTooShort", none, [] { glMap1d(GL_MAP1_COLOR_4, 0, 1, 3, 2, mapDoubles); }, GL_INVALID_VALUE},
+      {"glMap2f", "NotATarget", none, [] { glMap2f(GL_MAP1_VERTEX_3, 0, 1, 3, 2, 0, 1, 6, 2, mapPoints); },
+       GL_INVALID_ENUM},
+      {"glMap2f", "EqualDomainEnds", none, [] { glMap2f(GL_MAP2_VERTEX_3, 0, 1, 3, 2, 2, 2, 6, 2, mapPoints); },
+       GL_INVALID_VALUE},
+      {"glMap2d", "VStrideTooShort", none, [] { glMap2d(GL_MAP2_VERTEX_3, 0, 1, 3, 2, 0, 1, 2, 2, mapDoubles); },
+       GL_INVALID_VALUE},
+      {"glMapGrid1f", "ZeroSegments", none, [] { glMapGrid1f(0, 0, 1); }, GL_INVALID_VALUE},
+      {"glMapGrid2d", "NegativeSegments", none, [] { glMapGrid2d(2, 0, 1, -1, 0, 1); }, GL_INVALID_VALUE},
+      {"glEvalMesh1", "NotAMode", none, [] { glEvalMesh1(GL_FILL, 0, 1); }, GL_INVALID_ENUM},
+      {"glEvalMesh2", "NotAMode", none, [] { glEvalMesh2(GL_POINTS, 0, 1, 0, 1); }, GL_INVALID_ENUM},
+      // Pixels.
+      {"glPixelTransferf", "NotAName", none, [] { glPixelTransferf(GL_DEPTH_BIAS + 1, 1); }, GL_INVALID_ENUM},
+      {"glPixelStorei", "NotAName", none, [] { glPixelStorei(GL_PACK_ALIGNMENT + 1, 1); }, GL_INVALID_ENUM},
+      {"glPixelStorei", "NegativeRowLength", none, [] { glPixelStorei(GL_UNPACK_ROW_LENGTH, -1); }, GL_INVALID_VALUE},
+      {"glPixelStoref", "AlignmentThree", none, [] { glPixelStoref(GL_PACK_ALIGNMENT, 3); }, GL_INVALID_VALUE},
+      {"glPixelMapfv", "NotAMap", none, [] { glPixelMapfv(GL_PIXEL_MAP_A_TO_A + 1, 2, pixelMap); }, GL_INVALID_ENUM},
+      {"glPixelMapuiv", "IndexMapSizeNotAPowerOfTwo", none, [] {
+         static const GLuint v[3] = {1, 2, 3};
+         glPixelMapuiv(GL_PIXEL_MAP_I_TO_I, 3, v);
+       }, GL_INVALID_VALUE},
+      {"glPixelMapusv", "NegativeSize", none, [] {
+         static const GLushort v[1] = {1};
+         glPixelMapusv(GL_PIXEL_MAP_R_TO_R, -1, v);
+       }, GL_INVALID_VALUE},
+      {"glPixelMapfv", "SizePastTheLimit", none, [] {
+         static std::vector<GLfloat> v(1 << 17, 0.5f);
+         glPixelMapfv(GL_PIXEL_MAP_G_TO_G, GLsizei(v.size()), v.data());
+       }, GL_INVALID_VALUE},
+      {"glReadBuffer", "NotABuffer", none, [] { glReadBuffer(GL_NONE); }, GL_INVALID_ENUM},
+      {"glReadBuffer", "NoAuxiliaryBuffer", none, [] { glReadBuffer(GL_AUX1); }, GL_INVALID_OPERATION},
+      {"glReadBuffer", "NoBackBufferOnABitmap", none, [] { glReadBuffer(GL_BACK_LEFT); }, GL_INVALID_OPERATION},
+      {"glCopyPixels", "NotAType", none, [] { glCopyPixels(0, 0, 4, 4, GL_COLOR + 3); }, GL_INVALID_ENUM},
+      {"glCopyPixels", "NegativeWidth", none, [] { glCopyPixels(0, 0, -1, 4, GL_COLOR); }, GL_INVALID_VALUE},
+      {"glReadPixels", "NegativeHeight", none, [] { glReadPixels(0, 0, 1, -1, GL_RGBA, GL_UNSIGNED_BYTE, readBack); },
+       GL_INVALID_VALUE},
+      {"glReadPixels", "NotAFormat", none, [] { glReadPixels(0, 0, 1, 1, GL_RGBA + 100, GL_UNSIGNED_BYTE, readBack); },
+       GL_INVALID_ENUM},
+      {"glReadPixels", "BitmapOfRgba", none, [] { glReadPixels(0, 0, 1, 1, GL_RGBA, GL_BITMAP, readBack); },
+       GL_INVALID_OPERATION},
+      {"glReadPixels", "ColourIndexOfAnRgbaBuffer", none, [] {
+         glReadPixels(0, 0, 1, 1, GL_COLOR_INDEX, GL_UNSIGNED_BYTE, readBack);
+       }, GL_INVALID_OPERATION},
+      {"glDrawPixels", "NegativeWidth", none, [] { glDrawPixels(-1, 1, GL_RGBA, GL_UNSIGNED_BYTE, texels); },
+       GL_INVALID_VALUE},
+      {"glDrawPixels", "NotAType", none, [] { glDrawPixels(1, 1, GL_RGBA, GL_BYTE - 1, texels); },
+       GL_INVALID_ENUM},
+      {"glDrawPixels", "BitmapOfRgba", none, [] { glDrawPixels(1, 1, GL_RGBA, GL_BITMAP, texels); }, GL_INVALID_ENUM},
+      // Queries of the objects.
+      {"glGetClipPlane", "PastTheLastPlane", none, [] { glGetClipPlane(GL_CLIP_PLANE0 + 6, readDoubles); },
+       GL_INVALID_ENUM},
+      {"glGetLightfv", "PastTheLastLight", none, [] { glGetLightfv(GL_LIGHT0 + 8, GL_AMBIENT, readFloats); },
+       GL_INVALID_ENUM},
+      {"glGetLightiv", "NotAName", none, [] { glGetLightiv(GL_LIGHT0, GL_SHININESS, readInts); }, GL_INVALID_ENUM},
+      {"glGetMaterialfv", "BothFaces", none, [] { glGetMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, readFloats); },
+       GL_INVALID_ENUM},
+      {"glGetMaterialiv", "NotAName", none, [] { glGetMaterialiv(GL_FRONT, GL_POSITION, readInts); }, GL_INVALID_ENUM},
+      {"glGetMapfv", "NotATarget", none, [] { glGetMapfv(GL_MAP1_VERTEX_4 + 1, GL_ORDER, readFloats); },
+       GL_INVALID_ENUM},
+      {"glGetMapiv", "NotAQuery", none, [] { glGetMapiv(GL_MAP2_VERTEX_3, GL_DOMAIN + 1, readInts); }, GL_INVALID_ENUM},
+      {"glGetPixelMapfv", "NotAMap", none, [] { glGetPixelMapfv(GL_PIXEL_MAP_I_TO_I - 1, readFloats); },
+       GL_INVALID_ENUM},
+      {"glGetTexEnvfv", "NotATarget", none, [] { glGetTexEnvfv(GL_TEXTURE_2D, GL_TEXTURE_ENV_MODE, readFloats); },
+       GL_INVALID_ENUM},
+      {"glGetTexGeniv", "NotACoordinate", none, [] { glGetTexGeniv(GL_S - 1, GL_TEXTURE_GEN_MODE, readInts); },
+       GL_INVALID_ENUM},
+      {"glGetTexParameterfv", "NotAName", none, [] { glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_WIDTH, readFloats); },
+       GL_INVALID_ENUM},
+      {"glGetTexLevelParameteriv", "NegativeLevel", none, [] {
+         glGetTexLevelParameteriv(GL_TEXTURE_2D, -1, GL_TEXTURE_WIDTH, readInts);
+       }, GL_INVALID_VALUE},
+      {"glGetTexLevelParameterfv", "NotAName", none, [] {
+         glGetTexLevelParameterfv(GL_TEXTURE_1D, 0, GL_TEXTURE_MIN_FILTER, readFloats);
+       }, GL_INVALID_ENUM},
+      {"glGetTexImage", "NotATarget", none, [] { glGetTexImage(GL_PROXY_TEXTURE_2D, 0, GL_RGBA, GL_FLOAT, readBack); },
+       GL_INVALID_ENUM},
+      {"glGetTexImage", "NegativeLevel", withTexture, [] { glGetTexImage(GL_TEXTURE_2D, -1, GL_RGBA, GL_FLOAT, readBack); },
+       GL_INVALID_VALUE},
+      {"glGetTexImage", "AnIndexFormat", withTexture, [] {
+         glGetTexImage(GL_TEXTURE_2D, 0, GL_COLOR_INDEX, GL_UNSIGNED_BYTE, readBack);
+       }, GL_INVALID_ENUM},
       {"__glSetCullVertexPositionfv", "NotAName", none, [] {
          auto* table = static_cast<const ContextDispatchTable*>(loaderCurrentTable());
          table->slots.__glSetCullVertexPositionfv(GL_CULL_VERTEX_EXT, cullVertex);
@@ -234,6 +428,7 @@ class ErrorModel : public GlContextTest {
     GLubyte stipple[128] = {};
     glGetPolygonStipple(stipple);
     s.entries.push_back("polygon stipple: " + hex(stipple, sizeof stipple));
+    fuzz::appendObjectState(s.entries);
     s.entries.push_back("pixels: " + hex(dibBits(), kSize * kSize * 4));
     auto stored = entry<uint32_t (*)(uint32_t, int32_t, int32_t)>("__glTestStoredElement");
     std::string depth, stencil;
@@ -291,6 +486,29 @@ TEST_F(ErrorModel, TheSnapshotSeesEveryKindOfChange) {
       [] { glClearDepth(0.5); glClear(GL_DEPTH_BUFFER_BIT); },
       [] { glClearStencil(3); glClear(GL_STENCIL_BUFFER_BIT); },
       [] { glSelectBuffer(64, selection); glRenderMode(GL_SELECT); glBegin(GL_POINTS); glVertex2f(0, 0); glEnd(); glRenderMode(GL_RENDER); },
+      [] { glLightf(GL_LIGHT5, GL_SPOT_CUTOFF, 30); },
+      [] { glMaterialf(GL_BACK, GL_SHININESS, 7); },
+      [] { glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_WRAP_S, GL_CLAMP); },
+      [] { glTexImage1D(GL_TEXTURE_1D, 0, GL_RGBA, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels); },
+      [] {
+        glBindTexture(GL_TEXTURE_2D, kTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+        glBindTexture(GL_TEXTURE_2D, 0);
+      },
+      [] { glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL); },
+      [] { glTexGeni(GL_Q, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR); },
+      [] {
+        static const GLfloat points[4] = {0, 0, 1, 1};
+        glMap1f(GL_MAP1_TEXTURE_COORD_2, 0, 1, 2, 2, points);
+      },
+      [] {
+        static const GLushort values[2] = {1, 2};
+        glPixelMapusv(GL_PIXEL_MAP_I_TO_A, 2, values);
+      },
+      [] {
+        static const GLdouble plane[4] = {1, 0, 0, 0};
+        glClipPlane(GL_CLIP_PLANE4, plane);
+      },
   };
   for (size_t k = 0; k < std::size(changes); ++k) {
     const Snapshot before = snapshot();

@@ -1,6 +1,7 @@
 // Evaluators, the raster position and glRect through the loader, on a window
 // and a memory DC of 100 x 100 with identity matrices, with the vertex cache
 // on and off. Results are read back from feedback, selection and queries.
+#include <climits>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -145,6 +146,26 @@ TEST_P(EvaluatorTest, Mesh2FillsQuadStripsAndDrawsEachGridSegmentOnce) {
   std::sort(segments.begin(), segments.end());
   EXPECT_EQ(std::adjacent_find(segments.begin(), segments.end()), segments.end());
   for (const auto& s : segments) EXPECT_EQ(std::abs(s[2] - s[0]) + std::abs(s[3] - s[1]), 25.0f);
+}
+
+// A range that ends at INT_MAX or starts at INT_MIN is walked to its end
+// and no further: a few points, not a wrap around the int range. The grid
+// has one parameter in each direction, so every point lies in the view.
+TEST_P(EvaluatorTest, MeshesAtTheEndsOfTheIntRangeStopThere) {
+  lineMap(0, 1);
+  glMapGrid1f(4, 0.5f, 0.5f);
+  EXPECT_EQ(countTokens(feedback(GL_2D, [] { glEvalMesh1(GL_POINT, INT_MAX - 2, INT_MAX); }), GL_POINT_TOKEN, 2), 3);
+  EXPECT_EQ(countTokens(feedback(GL_2D, [] { glEvalMesh1(GL_LINE, INT_MAX - 1, INT_MAX); }), GL_LINE_RESET_TOKEN, 2),
+            1);
+  planeMap();
+  glMapGrid2f(1, 0.5f, 0.5f, 1, 0.5f, 0.5f);
+  EXPECT_EQ(countTokens(feedback(GL_2D, [] { glEvalMesh2(GL_POINT, INT_MAX - 1, INT_MAX, INT_MAX, INT_MAX); }),
+                        GL_POINT_TOKEN, 2),
+            2);
+  const Floats lines = feedback(GL_2D, [] { glEvalMesh2(GL_LINE, INT_MIN, INT_MIN + 1, INT_MIN, INT_MIN + 1); });
+  EXPECT_EQ(countTokens(lines, GL_LINE_TOKEN, 2) + countTokens(lines, GL_LINE_RESET_TOKEN, 2), 4);
+  feedback(GL_2D, [] { glEvalMesh2(GL_FILL, 0, 1, INT_MAX - 1, INT_MAX); });
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 TEST_P(EvaluatorTest, Mesh2PointsWalkRowsThenColumns) {

@@ -1,6 +1,7 @@
 // The pipeline builder's choices by proc identity, the row runners over a
 // synthetic frame buffer, the overlap plan of glCopyPixels against a copy
 // through a separate buffer, and the image transfer procs.
+#include <cmath>
 #include <string>
 #include "gl/pixels/frame_span_procs.h"
 #include "gl/pixels/span_procs.h"
@@ -267,6 +268,24 @@ TEST(CopyPlanRows, OneRowUpGoesToTheCursorAtTheTopSourceRow) {
   ASSERT_TRUE(__glClipCopyPixelsRects(h.get(), &op));
   EXPECT_EQ(op.copyOverlaps, 0);
   EXPECT_EQ(op.forwardRows, 8);
+}
+
+// An infinite zoom leaves the raster position where it was (0 skipped
+// pixels × infinity is not NaN), so the plan of an overlapping copy is made
+// from numbers.
+TEST(CopyPlanRows, AnInfiniteZoomPlansFromTheRasterPosition) {
+  for (const float zoom : {INFINITY, -INFINITY}) {
+    SCOPED_TRACE(zoom);
+    PixelHarness h(24, 24);
+    h->pixelZoomY = zoom;
+    h.setRaster(2.0f, 3.0f);
+    PixelOpRecord op{};
+    __glInitCopyPixelsOp(h.get(), &op, 2, 2, 8, 8, GL_RGBA);
+    ASSERT_TRUE(__glClipCopyPixelsRects(h.get(), &op));
+    EXPECT_TRUE(std::isfinite(op.rasterXY[0]) && std::isfinite(op.rasterXY[1]));
+    EXPECT_EQ(op.copyOverlaps, zoom > 0 ? 1 : 2);
+    EXPECT_EQ(op.forwardRows + op.backwardRows, 8);
+  }
 }
 
 TEST(CopyAccess, TheReadBufferIsLockedWithTheDrawnOne) {

@@ -86,21 +86,26 @@ TEST(ClipRects, CutCornersCarryTheEdgeFlagsOfTheEdgesTheyContinue) {
   EXPECT_EQ(edges, (std::set<E>{{{0, 0}, {8, 0}}, {{8, 8}, {0, 16}}, {{0, 16}, {0, 0}}}));
 }
 
-TEST(ClipRects, TheClipBoxAsTheOneRectangleWithoutAScissorStageDrawsTheCallersVertices) {
+TEST(ClipRects, TheClipBoxAsTheOneRectangleDrawsTheCallersVerticesWhenTheyLieInsideIt) {
   PathHarness h(10, 16, false);
-  h.ctx->noScissorStage = 1;
   ASSERT_TRUE(h.choose(RasterFrontBuffer));
   h.ctx->savedDrawTriangleProc = recordPointers;
-  VertexRecord a = vertexAt(-2, 0), b = vertexAt(9, 1), c = vertexAt(3, 7);
+  VertexRecord a = vertexAt(0, 0), b = vertexAt(9, 1), c = vertexAt(3, 7);
   h.ctx->provokingVertex = &c;
+  for (const uint8_t noScissorStage : {1, 0}) {
+    h.ctx->noScissorStage = noScissorStage;
+    passedFirst = nullptr;
+    h.ctx->drawTriangleProc(h.ctx, &a, &b, &c);
+    EXPECT_EQ(passedFirst, &a) << "the caller's vertices, scissor stage " << !noScissorStage;
+  }
+  // A corner outside is cut even when the viewport lies inside the clip
+  // box: it was placed before a smaller bitmap was followed.
+  VertexRecord outside = vertexAt(-2, 0);
+  h.ctx->noScissorStage = 1;
   passedFirst = nullptr;
-  h.ctx->drawTriangleProc(h.ctx, &a, &b, &c);
-  EXPECT_EQ(passedFirst, &a) << "the shortcut";
-  h.ctx->noScissorStage = 0;
-  passedFirst = nullptr;
-  h.ctx->drawTriangleProc(h.ctx, &a, &b, &c);
+  h.ctx->drawTriangleProc(h.ctx, &outside, &b, &c);
   EXPECT_NE(passedFirst, nullptr);
-  EXPECT_NE(passedFirst, &a) << "cut to the rectangle: a copy";
+  EXPECT_NE(passedFirst, &outside) << "cut to the rectangle: a copy";
 }
 
 // Vertices made by the polygon clipper reach the clip rectangles with their

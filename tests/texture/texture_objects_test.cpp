@@ -1,5 +1,6 @@
 // Texture state, objects, images, parameters and queries through the loader,
 // on a 32-bit memory DC and a window.
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -112,6 +113,7 @@ const ImageError kImageErrors[] = {
     {"BadTargetAndLevel", GL_LINE, 99, GL_RGB, 4, 0, GL_RGB, GL_UNSIGNED_BYTE, GL_INVALID_ENUM},
     {"TooLargeForThePyramid", GL_TEXTURE_2D, 2, GL_RGB, 1024, 0, GL_RGB, GL_UNSIGNED_BYTE, GL_INVALID_VALUE},
     {"Huge", GL_TEXTURE_2D, 3, GL_RGB, 1 << 30, 0, GL_RGB, GL_UNSIGNED_BYTE, GL_INVALID_VALUE},
+    {"MostNegativeBorderedWidth", GL_TEXTURE_2D, 0, GL_RGB, INT_MIN, 1, GL_RGB, GL_UNSIGNED_BYTE, GL_INVALID_VALUE},
 };
 
 TEST_P(TextureTest, ImageArgumentsAreCheckedInOrder) {
@@ -292,6 +294,10 @@ TEST_P(TextureTest, TexEnvAndTexGenRefuseWhatTheyDoNotTake) {
   EXPECT_EQ(glGetError(), GLenum(GL_INVALID_ENUM));
   glTexEnvi(GL_TEXTURE_2D, GL_TEXTURE_ENV_MODE, GL_DECAL);
   EXPECT_EQ(glGetError(), GLenum(GL_INVALID_ENUM));
+  for (GLenum far : {GLenum(0x80000000u), GLenum(0xFFFFFFFFu), GLenum(GL_TEXTURE_ENV + 0x80000000u)}) {
+    glTexEnvi(far, GL_TEXTURE_ENV_MODE, GL_DECAL);
+    EXPECT_EQ(glGetError(), GLenum(GL_INVALID_ENUM)) << far;
+  }
   glTexGeni(GL_R, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
   EXPECT_EQ(glGetError(), GLenum(GL_INVALID_ENUM));
   glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
