@@ -1,11 +1,13 @@
 // The row loop of a glCopyPixels whose rectangles overlap: a forward and a
 // backward cursor, each row of a round read before either is written.
 #include <algorithm>
+#include <cstdint>
+#include "gl/state/float_conversion.h"
 #include "pixel_pipeline.h"
 #include "span_buffers.h"
 
 namespace {
-inline int32_t truncRow(double y) { return static_cast<int32_t>(y); }
+inline int32_t truncRow(double y) { return __glTruncateToInt(y); }   // saturating, NaN gives 0
 
 struct Cursor {
   PixelOpRecord* op;
@@ -60,18 +62,26 @@ void splitDestinationRows(PixelOpRecord* forward, PixelOpRecord* backward, const
   const GLfloat fy = op->forwardRasterY, by = op->backwardRasterY;
   const double fEnd = double(fy) + double(op->forwardRows) * zy;
   const double bEnd = double(by) - double(op->backwardRows) * zy;
+  // Rows far outside the drawable saturate; the counts are formed in 64 bits.
+  auto row = [](GLfloat y) { return int64_t(truncRow(y)); };
+  auto rowOf = [](double y) { return int64_t(truncRow(y)); };
+  auto narrow = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
   if (zy > 0.0f) {
-    const int32_t last = first + n - 1;
-    backward->destStartY = std::min(truncRow(by), last);
-    backward->destRowsLeft = backward->destStartY - std::max(first, truncRow(bEnd) + 1) + 1;
-    forward->destStartY = std::max(truncRow(fy), first);
-    forward->destRowsLeft = std::min(last, truncRow(fEnd) - 1) - forward->destStartY + 1;
+    const int64_t last = int64_t(first) + n - 1;
+    const int64_t backStart = std::min(row(by), last);
+    const int64_t forwardStart = std::max(row(fy), int64_t(first));
+    backward->destStartY = narrow(backStart);
+    backward->destRowsLeft = narrow(backStart - std::max(int64_t(first), rowOf(bEnd) + 1) + 1);
+    forward->destStartY = narrow(forwardStart);
+    forward->destRowsLeft = narrow(std::min(last, rowOf(fEnd) - 1) - forwardStart + 1);
   } else {
-    const int32_t lowest = first - n + 1;
-    backward->destStartY = std::max(truncRow(by), lowest);
-    backward->destRowsLeft = std::min(first, truncRow(bEnd) - 1) - backward->destStartY + 1;
-    forward->destStartY = std::min(truncRow(fy), first);
-    forward->destRowsLeft = forward->destStartY - std::max(truncRow(fEnd) + 1, lowest) + 1;
+    const int64_t lowest = int64_t(first) - n + 1;
+    const int64_t backStart = std::max(row(by), lowest);
+    const int64_t forwardStart = std::min(row(fy), int64_t(first));
+    backward->destStartY = narrow(backStart);
+    backward->destRowsLeft = narrow(std::min(int64_t(first), rowOf(bEnd) - 1) - backStart + 1);
+    forward->destStartY = narrow(forwardStart);
+    forward->destRowsLeft = narrow(forwardStart - std::max(rowOf(fEnd) + 1, lowest) + 1);
   }
   forward->destRowsLeft = std::max(forward->destRowsLeft, 0);
   backward->destRowsLeft = std::max(backward->destRowsLeft, 0);
