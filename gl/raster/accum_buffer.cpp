@@ -5,23 +5,20 @@
 
 namespace {
 void accumNoOp(AccumBuffer*) {}
-
-void frontMaxima(const RenderingContext* ctx, GLfloat out[4]) {
-  const ColorBuffer& front = ctx->frontBuffer;
-  out[0] = front.channelMax[0];
-  out[1] = front.channelMax[1];
-  out[2] = front.channelMax[2];
-  out[3] = front.alphaMax;
-}
 }  // namespace
 
 void __glInitAccumBuffer(AccumBuffer* b, RenderingContext* ctx) {
   __glInitBufferObject(&b->header);
   b->noOpProc = accumNoOp;
   b->clearProc = __glClearAccumBuffer;
+  b->accumulateProc = __glAccumAccumulate;
+  b->loadProc = __glAccumLoad;
+  b->returnProc = __glAccumReturn;
+  b->multProc = __glAccumMult;
+  b->addProc = __glAccumAdd;
   if (!ctx->visualConfig.visualFlags.rgba) return;
   GLfloat maxima[4];
-  frontMaxima(ctx, maxima);
+  __glAccumFrontMaxima(ctx, maxima);
   for (int c = 0; c < 4; ++c) {
     b->accumScale[c] = 32767.0f / maxima[c];
     b->accumScaleInverse[c] = 1.0f / b->accumScale[c];
@@ -34,7 +31,7 @@ void __glClearAccumBuffer(AccumBuffer* b) {
   BufferDescription* desc = b->header.description;
   if (!ctx || !desc) return;
   GLfloat maxima[4];
-  frontMaxima(ctx, maxima);
+  __glAccumFrontMaxima(ctx, maxima);
   int16_t element[4];
   for (int c = 0; c < 4; ++c) element[c] = int16_t(int32_t(maxima[c] * b->accumScale[c] * ctx->accumClearColor[c]));
   if (ctx->beginPixelAccess(ctx, BufferAccum)) {

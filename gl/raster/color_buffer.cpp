@@ -43,7 +43,7 @@ void __glInitColorBuffer(ColorBuffer* b, RenderingContext* ctx) {
   __glInitBufferObject(&b->header);
   b->spanColorOps = 0;
   b->fetchRun = __glFetchPixelRun;
-  b->storeAccumRun = nullptr;
+  b->storeAccumRun = __glStoreAccumRun;
   b->clearProc = __glClearColorBuffer;
   b->clearRectProc = __glClearColorRectGeneric;
   b->validateProc = __glChooseColorBufferProcs;

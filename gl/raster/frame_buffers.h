@@ -125,6 +125,21 @@ void __glClearStencilBuffer(StencilBuffer* buffer);
 // Accumulation buffer.
 void __glInitAccumBuffer(AccumBuffer* buffer, RenderingContext* ctx);
 void __glClearAccumBuffer(AccumBuffer* buffer);
+void __glAccumLoad(AccumBuffer* buffer, GLfloat value);
+void __glAccumAccumulate(AccumBuffer* buffer, GLfloat value);
+void __glAccumReturn(AccumBuffer* buffer, GLfloat value);
+void __glAccumMult(AccumBuffer* buffer, GLfloat value);
+void __glAccumAdd(AccumBuffer* buffer, GLfloat value);
+void __glStoreAccumRun(ColorBuffer* buffer, int32_t x, int32_t y, const int16_t* elements, GLfloat value,
+                       int32_t count);
+// The front buffer's maxima of R, G, B and A, which scale every buffer's values.
+inline void __glAccumFrontMaxima(const RenderingContext* ctx, GLfloat out[4]) {
+  const ColorBuffer& front = ctx->frontBuffer;
+  out[0] = front.channelMax[0];
+  out[1] = front.channelMax[1];
+  out[2] = front.channelMax[2];
+  out[3] = front.alphaMax;
+}
 
 // Clears and fills.
 void __glClearColorBuffer(ColorBuffer* buffer);

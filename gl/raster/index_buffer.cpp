@@ -8,10 +8,6 @@
 #include "gl/state/float_conversion.h"
 #include "pixel_memory.h"
 
-// The accumulation buffer's run store; absent until accumulation is built.
-void __glStoreAccumRun(ColorBuffer* buffer, int32_t x, int32_t y, const int16_t* elements, GLfloat value,
-                       int32_t count) __attribute__((weak));
-
 namespace {
 
 uint32_t indexMaskOf(int32_t bits) { return bits >= 32 ? 0xFFFFFFFFu : (1u << bits) - 1u; }
