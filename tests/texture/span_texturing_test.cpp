@@ -157,6 +157,67 @@ TEST_P(SpanSampling, AnActiveSecondUnitStillShowsUnitZerosTexture) {
   EXPECT_EQ(pixel(3, 3), 0x00808080u);
 }
 
+TEST_P(SpanSampling, MipmapLevelsFollowTheQuadsSize) {
+  ASSERT_TRUE(onMemoryDc(32, 128, 128));
+  if (GetParam()) glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_FASTEST);
+  const GLubyte levelColor[7] = {10, 40, 70, 100, 130, 160, 190};
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  for (int level = 0, side = 64; side >= 1; ++level, side /= 2) {
+    const std::vector<GLubyte> image(size_t(side) * side, levelColor[level]);
+    glTexImage2D(GL_TEXTURE_2D, level, GL_LUMINANCE, side, side, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE, image.data());
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glEnable(GL_TEXTURE_2D);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+  const float white[4] = {1, 1, 1, 1};
+  auto grey = [](GLubyte v) { return uint32_t(v) * 0x010101u; };
+  for (int level = 0, side = 64; level < 4; ++level, side /= 2) {
+    texturedQuad(0, 0, float(side), float(side), 0, 1, white);
+    EXPECT_EQ(pixel(side / 2, side / 2), grey(levelColor[level])) << side;
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_LINEAR);
+  texturedQuad(0, 0, 16, 16, 0, 1, white);
+  EXPECT_EQ(pixel(8, 8), grey(levelColor[2]));
+}
+
+TEST_P(SpanSampling, ATextureOutlivesTheContextThatMadeIt) {
+  ASSERT_TRUE(onMemoryDc(32, 16, 16));
+  if (GetParam()) glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_FASTEST);
+  // The texture is made in a second context sharing the fixture's lists; the
+  // fixture's context draws it after the second is gone.
+  HGLRC mine = wglGetCurrentContext();
+  HGLRC maker = wglCreateContext(dc());
+  ASSERT_TRUE(maker);
+  ASSERT_TRUE(wglShareLists(mine, maker));
+  ASSERT_TRUE(wglMakeCurrent(dc(), maker));
+  glViewport(0, 0, 16, 16);
+  glMatrixMode(GL_PROJECTION);
+  glOrtho(0, 16, 0, 16, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glBindTexture(GL_TEXTURE_2D, 5);
+  std::vector<GLubyte> image(64);
+  for (int i = 0; i < 64; ++i) image[size_t(i)] = GLubyte(i * 4);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, 8, 8, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE, image.data());
+  const float white[4] = {1, 1, 1, 1};
+  auto draw = [&] {
+    glBindTexture(GL_TEXTURE_2D, 5);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    if (GetParam()) glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_FASTEST);
+    texturedQuad(0, 0, 16, 16, 0, 1, white);
+    glFinish();
+    return snapshot();
+  };
+  const std::vector<uint32_t> fromMaker = draw();
+  ASSERT_TRUE(wglMakeCurrent(dc(), mine));
+  ASSERT_TRUE(wglDeleteContext(maker));
+  fill(0);
+  EXPECT_EQ(draw(), fromMaker);
+}
+
 INSTANTIATE_TEST_SUITE_P(Hints, SpanSampling, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& i) { return i.param ? "Fastest" : "Perspective"; });
 
