@@ -64,6 +64,16 @@ void setState(const Workload& w) {
   gl.enable(GL_DEPTH_TEST);
   gl.depthFunc(GL_LESS);
   gl.clearColor(0, 0, 0, 0);
+  if (w.textured) {
+    std::vector<GLubyte> image(256 * 256 * 4);
+    for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<GLubyte>((i * 37) ^ (i >> 10));
+    gl.texImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 256, 256, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.data());
+    gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.enable(GL_TEXTURE_2D);
+  } else {
+    gl.disable(GL_TEXTURE_2D);
+  }
   if (w.blend) {
     gl.enable(GL_BLEND);
     gl.blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -78,6 +88,7 @@ void draw(const Workload& w) {
   gl.begin(GL_TRIANGLES);
   for (const BenchVertex& v : w.vertices) {
     gl.color4f(v.r, v.g, v.b, v.a);
+    if (w.textured) gl.texCoord2f(v.s, v.t);
     gl.vertex3f(v.x, v.y, v.z);
   }
   gl.end();

@@ -5,6 +5,7 @@
 #include "color_spanlets.h"
 #include "pick_arrays.h"
 #include "pixel_layouts.h"
+#include "spanlet_tables.h"
 #include "spanlet_walk.h"
 #include "unrolled.h"
 
@@ -65,14 +66,72 @@ bool smoothBytesOfRun(int n, const uint32_t value[4], const uint32_t slope[4], u
   return true;
 }
 
+// Textured: each covered position's shaded colour combined with its texel
+// by the environment the code names, in byte products.
+template <int32_t Format, uint32_t Index>
+void texturedColors(uint32_t mask, SpanletRecord* record) {
+  constexpr uint32_t kCode = Index & ColorIndexTextureMask;
+  constexpr bool kAlpha = (Index & ColorIndexAlpha) != 0;
+  constexpr bool kSmooth = (Index & ColorIndexSmooth) != 0;
+  constexpr int kTexelBytes = texelRecordBytes(Index);
+  constexpr bool kBlend = kCode == 0x10 || kCode == 0x30 || kCode == 0x34;
+  using L = Rgb<Format>;
+  RenderingContext* ctx = record->spanContext;
+  ctx->texelFetchProc(mask, record);
+  uint32_t value[4], slope[4];
+  for (int c = 0; c < 4; ++c) {
+    value[c] = record->colorIter[c].value;
+    slope[c] = kSmooth ? record->colorIter[c].slope : 0;
+  }
+  int32_t env[4] = {};
+  if constexpr (kBlend)
+    for (int c = 0; c < 4; ++c) env[c] = ctx->texEnvColorBytes[2 * c];
+  const uint8_t* texel = record->texelBuf;
+  uint8_t(*entry)[4] = record->colorBuf;
+  walkChunk(
+      mask,
+      [&](bool covered) {
+        if (!covered) return;
+        const int32_t at = kTexelBytes == 1 ? texel[0] : kTexelBytes == 4 ? texel[3] : 255;
+        forEachChannel<3>([&](auto c) {
+          const int32_t top = int32_t(L::channelMax(c) << (16 - L::byteShift(c)));
+          const int32_t cf = int32_t(colorByte(value[c], colorShift<Format>(c)));
+          const int32_t t = kTexelBytes == 1 ? 0 : texel[c];
+          int32_t v = cf;
+          if constexpr (kCode == 0x04 || kCode == 0x24) v = t < top ? t : top;
+          if constexpr (kCode == 0x0c || kCode == 0x2c) v = int32_t(mulByte(t, cf));
+          if constexpr (kBlend) v = int32_t(mulByte(255 - t, cf) + mulByte(t, env[c]));
+          if constexpr (kCode == 0x28) {
+            v = int32_t(mulByte(255 - at, cf) + mulByte(at, t));
+            v = v < top ? v : top;
+          }
+          (*entry)[c] = uint8_t(v);
+        });
+        if constexpr (kAlpha) {
+          const int32_t af = int32_t(colorByte(value[3], 16));
+          int32_t a = af;
+          if constexpr (kCode == 0x24 || kCode == 0x38) a = at;
+          if constexpr (kCode == 0x2c || kCode == 0x30 || kCode == 0x3c) a = int32_t(mulByte(at, af));
+          if constexpr (kCode == 0x34) a = int32_t(mulByte(255 - at, af) + mulByte(at, env[3]));
+          (*entry)[3] = uint8_t(a);
+        }
+        texel += kTexelBytes;
+      },
+      [&] {
+        ++entry;
+        if constexpr (kSmooth) forEachChannel<4>([&](auto c) { value[c] += slope[c]; });
+      });
+  ctx->afterColorStage(mask, record);
+}
+
 }  // namespace
 
 template <int32_t Format, uint32_t Index>
 void __glColorSpanlet(uint32_t mask, SpanletRecord* record) {
+  if constexpr ((Index & ColorIndexTextureMask) != 0) return texturedColors<Format, Index>(mask, record);
   constexpr bool kAlpha = (Index & ColorIndexAlpha) != 0;
   constexpr bool kSmooth = (Index & ColorIndexSmooth) != 0;
   constexpr int kChannels = kAlpha ? 4 : 3;
-  static_assert((Index & ColorIndexTextureMask) == 0);
 
   uint32_t value[4], slope[4];
   forEachChannel<kChannels>([&](auto c) {

@@ -14,8 +14,8 @@ namespace spanlet {
 // four). Bit 0x20 only tells the texel size, so without texture it goes;
 // REPLACE does not look at the shading; intensity BLEND (0x14) computes as
 // BLEND (0x10), format 2's 0x15 and 0x35 being members of their own. Texture
-// codes 0x18 and 0x1c with 0x20 store nothing. Of the RGB textured keys none
-// has a member yet.
+// codes 0x18 and 0x1c with 0x20 store nothing. Textured keys keep 0x20, which
+// sizes their texel records.
 constexpr ReducedKey reduceColorStoreKey(int32_t format, uint32_t index) {
   if (format == PixelFormatCi8) return reduceCi8ColorStoreKey(index);
   if (!isRgbStageFormat(format) || index >= kColorIndexCount) return kNoMember;
@@ -26,7 +26,6 @@ constexpr ReducedKey reduceColorStoreKey(int32_t format, uint32_t index) {
   if (code == 0x00) index &= 0x03;
   if (code == 0x04) index &= ~ColorIndexSmooth;
   if (code == 0x14 && !(format == PixelFormatRgb332 && (index & 0x03) == 0x01)) index -= 0x04;
-  if (index & ColorIndexTextureMask) return kNoMember;
   return memberKey(format, index);
 }
 

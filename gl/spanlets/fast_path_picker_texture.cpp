@@ -2,26 +2,8 @@
 // the colour stages, the samplers, the texel fetch and the GL_BLEND
 // environment colour, all for the texture of unit 0.
 #include "fast_path_picker.h"
-
-// Samplers and texel fetches of texturing; until they are linked in, a
-// textured state finds none and the picker declines.
-void __glSampleTexelNearestScaled(const TextureObject*, int32_t, int32_t, int32_t, uint8_t*) __attribute__((weak));
-void __glSampleTexelLinearScaled(const TextureObject*, int32_t, int32_t, int32_t, uint8_t*) __attribute__((weak));
-void __glSampleNearestMipmapNearest(const TextureObject*, int32_t, int32_t, int32_t, uint8_t*) __attribute__((weak));
-void __glSampleLinearMipmapNearest(const TextureObject*, int32_t, int32_t, int32_t, uint8_t*) __attribute__((weak));
-void __glSampleNearestMipmapLinear(const TextureObject*, int32_t, int32_t, int32_t, uint8_t*) __attribute__((weak));
-void __glSampleLinearMipmapLinear(const TextureObject*, int32_t, int32_t, int32_t, uint8_t*) __attribute__((weak));
-
-#define TEXEL_FETCH_GROUP(group)                                                   \
-  void __glFetchTexelsFiltered##group##A(uint32_t, SpanletRecord*) __attribute__((weak));     \
-  void __glFetchTexelsFiltered##group##Index(uint32_t, SpanletRecord*) __attribute__((weak)); \
-  void __glFetchTexelsFiltered##group##RGB(uint32_t, SpanletRecord*) __attribute__((weak));   \
-  void __glFetchTexelsFiltered##group##RGBA(uint32_t, SpanletRecord*) __attribute__((weak));
-TEXEL_FETCH_GROUP(Affine)
-TEXEL_FETCH_GROUP(Persp)
-TEXEL_FETCH_GROUP(MinMag)
-TEXEL_FETCH_GROUP(Mipmap)
-#undef TEXEL_FETCH_GROUP
+#include "gl/texture/filtered_texel_fetches.h"
+#include "gl/texture/span_samplers.h"
 
 namespace {
 

@@ -1,30 +1,6 @@
 // The storage formats of texture levels.
 #include "texel_formats.h"
-
-// The single-texel fetches come with the samplers; until then a row's fetch
-// is null and nothing samples it.
-#define FETCHES(Name)                                                                                         \
-  void __glFetchTexel##Name(const TextureLevel*, const TextureObject*, int32_t, int32_t, uint8_t*)          \
-      __attribute__((weak));                                                                                 \
-  void __glFetchTexelBordered##Name(const TextureLevel*, const TextureObject*, int32_t, int32_t, uint8_t*)  \
-      __attribute__((weak));
-FETCHES(L)
-FETCHES(LA)
-FETCHES(RGB)
-FETCHES(RGB332)
-FETCHES(RGB555)
-FETCHES(RGB565)
-FETCHES(RGBA)
-FETCHES(RGBA4444)
-FETCHES(ARGB4444)
-FETCHES(RGBA5551)
-FETCHES(ARGB1555)
-FETCHES(A)
-FETCHES(I)
-FETCHES(Index8)
-FETCHES(Index16)
-FETCHES(BGRA)
-#undef FETCHES
+#include "texel_fetches.h"
 
 #define ROW(code, r, g, b, a, l, i, bits, format, type, align, Name) \
   {code, {r, g, b, a, l, i}, bits, format, type, align, __glFetchTexel##Name, __glFetchTexelBordered##Name}

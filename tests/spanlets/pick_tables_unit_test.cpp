@@ -53,16 +53,29 @@ TEST(PickTables, StoreEntries) {
   EXPECT_EQ(ci.size(), 4u + 2u * 12u);
 }
 
+// Whether a colour-stage key has a member: no texture, the environments of
+// the texture codes, and the alpha-writing keys of intensity BLEND and the
+// alpha-only codes.
+bool colorStageHasMember(uint32_t i) {
+  switch (i & 0x3C) {
+    case 0x00: case 0x04: case 0x0C: case 0x10: case 0x24: case 0x28: case 0x2C: case 0x30: return true;
+    case 0x34: case 0x38: case 0x3C: return (i & 0x01) != 0;
+    default: return false;
+  }
+}
+
 TEST(PickTables, ColorEntries) {
   EXPECT_EQ(ColorSpanletPicks[7].entries, ColorSpanletPicks[10].entries);
   std::set<SpanletProc> all;
   for (int f : {2, 4, 5, 10})
     for (uint32_t i = 0; i < kColorIndexCount; ++i) {
       const SpanletProc e = __glPickColorSpanlet(f, i);
-      EXPECT_EQ(e != nullptr, i < 4) << f << " " << i;
+      EXPECT_EQ(e != nullptr, colorStageHasMember(i)) << f << " " << i;
+      // REPLACE does not look at the shading, unless it keeps the shaded alpha.
+      if ((i & 0x1C) == 0x04 && (i & 0x02) && (i & 0x21) != 0x01) { EXPECT_EQ(e, __glPickColorSpanlet(f, i & ~0x02u)) << f << " " << i; }
       if (e) all.insert(e);
     }
-  EXPECT_EQ(all.size(), 16u);
+  EXPECT_EQ(all.size(), 4u * 35u);
 }
 
 TEST(PickTables, ColorStoreEntries) {
@@ -77,9 +90,11 @@ TEST(PickTables, ColorStoreEntries) {
         EXPECT_EQ(e, SpanletProc(__glEmptyProc));
       else if ((i & 0x3C) == 0x00 || (i & 0x3C) == 0x20)
         EXPECT_EQ(e, __glPickColorStoreSpanlet(f, i & 0x03));
+      else if ((i & 0x1C) == 0x18 || (i & 0x1C) == 0x1C || (i & 0x3C) == 0x08)
+        EXPECT_EQ(e, nullptr);
       else
-        EXPECT_EQ(e, nullptr);   // textured keys, and the keys without a member
-      if (e && i < 0x38) all.insert(e);
+        EXPECT_NE(e, nullptr);   // the textured keys
+      if (e && (i & 0x3C) == 0x00) all.insert(e);
     }
   EXPECT_EQ(all.size(), 3u + 4u * 3u);   // a flat store per pixel size, 3 shaded members per format
   // Colour index: the nine members of its table, GL_MODULATE (0x0C-0x0F) none.
@@ -264,10 +279,9 @@ TEST(PickTables, EveryMemberTouchesOnlyCoveredPixels) {
       EXPECT_EQ(std::memcmp(&rest, &before, sizeof rest), 0);
 
       // Successors get covered pixels only; colour stages the mask itself.
-      // Textured colour-index stages fetch their texels first.
+      // Textured stages fetch their texels first, with the mask received.
       std::vector<Call> calls = h.takeCalls();
       if (!calls.empty() && calls.front().slot == SlotTexel) {
-        EXPECT_EQ(m.format, PixelFormatCi8);
         EXPECT_EQ(calls.front(), (Call{SlotTexel, mask}));
         calls.erase(calls.begin());
       }

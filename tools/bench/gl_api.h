@@ -24,6 +24,9 @@ struct GlApi {
   void (*end)();
   void (*color4f)(GLfloat, GLfloat, GLfloat, GLfloat);
   void (*vertex3f)(GLfloat, GLfloat, GLfloat);
+  void (*texCoord2f)(GLfloat, GLfloat);
+  void (*texImage2D)(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const GLvoid*);
+  void (*texParameteri)(GLenum, GLenum, GLint);
 };
 
 // Fills every entry through lookup(name); false when one is missing.
@@ -50,6 +53,9 @@ bool bindGlApi(GlApi* api, Lookup&& lookup) {
   bind(api->end, "glEnd");
   bind(api->color4f, "glColor4f");
   bind(api->vertex3f, "glVertex3f");
+  bind(api->texCoord2f, "glTexCoord2f");
+  bind(api->texImage2D, "glTexImage2D");
+  bind(api->texParameteri, "glTexParameteri");
   return complete;
 }
 

@@ -15,6 +15,7 @@ constexpr int kHeight = 768;
 struct BenchVertex {
   float x, y, z;
   float r, g, b, a;
+  float s = 0, t = 0;
 };
 
 struct Workload {
@@ -23,6 +24,7 @@ struct Workload {
   bool blend;
   std::vector<BenchVertex> vertices;   // three per triangle
   double pixels;                       // covered area of one run
+  bool textured = false;               // a 256 x 256 RGBA8 texture, GL_LINEAR, GL_MODULATE
   double triangles() const { return static_cast<double>(vertices.size() / 3); }
 };
 
@@ -31,16 +33,16 @@ inline float objectZ(double windowZ) { return static_cast<float>(1.0 - 2.0 * win
 
 // Full-screen quads, each repeat nearer than the one before, so that every
 // fragment passes GL_LESS.
-inline Workload fullScreenQuads(const char* name, const char* description, bool blend) {
-  Workload w{name, description, blend, {}, 0};
+inline Workload fullScreenQuads(const char* name, const char* description, bool blend, bool textured = false) {
+  Workload w{name, description, blend, {}, 0, textured};
   const int repeats = 16;
   for (int i = 0; i < repeats; ++i) {
     float z = objectZ(0.9 - 0.8 * i / repeats);
     float alpha = blend ? 0.5f : 1.0f;
-    BenchVertex v[4] = {{0, 0, z, 1, 0, 0, alpha},
-                        {kWidth, 0, z, 0, 1, 0, alpha},
-                        {kWidth, kHeight, z, 0, 0, 1, alpha},
-                        {0, kHeight, z, 1, 1, 1, alpha}};
+    BenchVertex v[4] = {{0, 0, z, 1, 0, 0, alpha, 0, 0},
+                        {kWidth, 0, z, 0, 1, 0, alpha, 4, 0},
+                        {kWidth, kHeight, z, 0, 0, 1, alpha, 4, 3},
+                        {0, kHeight, z, 1, 1, 1, alpha, 0, 3}};
     for (int k : {0, 1, 2, 0, 2, 3}) w.vertices.push_back(v[k]);
     w.pixels += static_cast<double>(kWidth) * kHeight;
   }
@@ -83,6 +85,8 @@ inline std::vector<Workload> mainWorkloads() {
   std::vector<Workload> list;
   list.push_back(fullScreenQuads("fullscreen", "full-screen smooth quads, depth tested, each nearer", false));
   list.push_back(fullScreenQuads("fullscreen-blend", "the same, blended (src alpha, 1 - src alpha)", true));
+  list.push_back(fullScreenQuads("fullscreen-textured", "the same unblended, textured (GL_LINEAR, GL_MODULATE)",
+                                 false, true));
   list.push_back(scattered("small-random", "100,000 smooth depth-tested triangles of 10 pixels, random", 100000, 10.0, false));
   list.push_back(scattered("small-scan", "the same in scan order", 100000, 10.0, true));
   list.push_back(scattered("medium", "10,000 smooth depth-tested triangles of 1,000 pixels", 10000, 1000.0, false));
