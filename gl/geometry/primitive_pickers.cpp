@@ -15,7 +15,6 @@
 
 // Renderers, fills and array procedures of the rasterizer and the array
 // path; until they are linked in, the pickers install empty procedures.
-void __glRenderLineAntialiased(RenderingContext*, VertexRecord*, VertexRecord*) __attribute__((weak));
 void __glFillTriangleAntialiased(RenderingContext*, VertexRecord*, VertexRecord*, VertexRecord*)
     __attribute__((weak));
 void __glBuildLineSpanLists(RenderingContext*) __attribute__((weak));

@@ -1,4 +1,4 @@
-// The software point and aliased line renderers.
+// The software point and line renderers.
 #pragma once
 #include "rendering_context.h"
 
@@ -9,4 +9,5 @@ void __glRenderPointAntialiasedRgba(RenderingContext* ctx, VertexRecord* v);
 void __glRenderPointAntialiasedIndex(RenderingContext* ctx, VertexRecord* v);
 void __glRenderPointConvertColor(RenderingContext* ctx, VertexRecord* v);
 void __glRenderLineAliased(RenderingContext* ctx, VertexRecord* a, VertexRecord* b);
+void __glRenderLineAntialiased(RenderingContext* ctx, VertexRecord* a, VertexRecord* b);
 void __glFogLineWrapper(RenderingContext* ctx, VertexRecord* a, VertexRecord* b);

@@ -281,3 +281,38 @@ TEST_F(LinesPointsTest, PolygonsInLineAndPointModeDrawTheirEdgesAndVertices) {
   EXPECT_EQ(pixel(4, 4), 0u);
 }
 }  // namespace
+
+namespace {
+TEST_F(LinesPointsTest, AnAntialiasedLineIsOpaqueOnItsPixelsAndFadesAcross) {
+  ASSERT_TRUE(onMemoryDc(32, 16, 8));
+  fill(0);
+  glEnable(GL_LINE_SMOOTH);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  line(GL_LINES, {at(2.5f, 4.5f), at(10.5f, 4.5f)});
+  for (int x = 3; x < 10; ++x) {
+    EXPECT_EQ(pixel(x, 4), 0xFFFFFFu) << x;
+    EXPECT_EQ(pixel(x, 3), 0u) << x;
+    EXPECT_EQ(pixel(x, 5), 0u) << x;
+  }
+  // The line ends at the end points, on the pixel centres: half of each end pixel.
+  EXPECT_EQ(pixel(2, 4), 0x808080u);
+  EXPECT_EQ(pixel(10, 4), 0x808080u);
+  EXPECT_EQ(pixel(1, 4), 0u);
+  EXPECT_EQ(pixel(11, 4), 0u);
+
+  // Between two rows, each row is half covered.
+  fill(0);
+  line(GL_LINES, {at(2.5f, 4.0f), at(10.5f, 4.0f)});
+  EXPECT_EQ(pixel(6, 4), 0x808080u);
+  EXPECT_EQ(pixel(6, 3), 0x808080u);
+  EXPECT_EQ(pixel(6, 2), 0u);
+
+  // A stippled smooth line keeps the on pixels of its pattern.
+  fill(0);
+  glEnable(GL_LINE_STIPPLE);
+  glLineStipple(1, 0x5555);
+  line(GL_LINES, {at(2.5f, 4.5f), at(10.5f, 4.5f)});
+  for (int x = 3; x < 10; ++x) EXPECT_EQ(pixel(x, 4), (x - 2) % 2 == 0 ? 0xFFFFFFu : 0u) << x;
+}
+}  // namespace
