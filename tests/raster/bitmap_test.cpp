@@ -115,3 +115,18 @@ TEST_F(BitmapTest, AnImageWithoutMemoryIsOutOfMemoryAndLeavesTheRasterPosition) 
 }
 
 }  // namespace
+
+namespace {
+TEST_F(BitmapTest, ADoubleBufferedWindowDrawsTheBitmapInItsBackBuffer) {
+  ASSERT_TRUE(onWindow(32, 16, true));
+  fill(0);
+  fill(0, true);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  moveTo(10, 10);
+  glBitmap(8, 2, 0, 0, 8, 0, kTwoRows);
+  glFinish();
+  EXPECT_EQ(changedPixels(0), (Pixels{{10, 10}, {17, 10}, {11, 11}, {16, 11}}));
+  EXPECT_EQ(pixel(10, 10), 0xFFFFu);
+  EXPECT_EQ(countChanged(0, true), 0);
+}
+}  // namespace
