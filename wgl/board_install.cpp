@@ -8,6 +8,7 @@
 #include "gl/geometry/core_geometry_procs.h"
 #include "gl/state/validation.h"
 #include "gl/pixels/pixel_state.h"
+#include "gl/raster/bitmap_render.h"
 
 // The board's validation halves, its pickers and its fast transforms over
 // the core forms; a driver without them keeps the core forms.
@@ -22,6 +23,7 @@ void __wglInstallBoardProcs(RenderingContext* ctx) {
   __glInstallCoreValidation(ctx);
   __glInstallCoreGeometryProcs(ctx);
   __glInstallPixelProcs(ctx);
+  ctx->bitmapProc = __glRenderBitmapDevice;
   ctx->scissorChanged = __wglFlushAndRebindDrawBuffers;
   ctx->viewportChanged = __wglRebindDrawBuffers;
   ctx->finishForSwapProc = __wglFinishBeforeSwap;

@@ -6,25 +6,17 @@
 #include "dispatch_stubs.h"
 #include "empty_procs.h"
 #include "feedback.h"
+#include "gl/raster/bitmap_render.h"
 #include "gl/raster/fog_triangle_wrapper.h"
+#include "gl/raster/point_renderers.h"
 #include "gl/raster/span_procs.h"
 #include "gl/spanlets/fast_path_picker.h"
 #include "primitives.h"
 
 // Renderers, fills and array procedures of the rasterizer and the array
 // path; until they are linked in, the pickers install empty procedures.
-void __glRenderPoint(RenderingContext*, VertexRecord*) __attribute__((weak));
-void __glRenderPointTextured(RenderingContext*, VertexRecord*) __attribute__((weak));
-void __glRenderPointWide(RenderingContext*, VertexRecord*) __attribute__((weak));
-void __glRenderPointAntialiasedRgba(RenderingContext*, VertexRecord*) __attribute__((weak));
-void __glRenderPointAntialiasedIndex(RenderingContext*, VertexRecord*) __attribute__((weak));
-void __glRenderPointConvertColor(RenderingContext*, VertexRecord*) __attribute__((weak));
-void __glRenderLineAliased(RenderingContext*, VertexRecord*, VertexRecord*) __attribute__((weak));
-void __glRenderLineAntialiased(RenderingContext*, VertexRecord*, VertexRecord*) __attribute__((weak));
-void __glFogLineWrapper(RenderingContext*, VertexRecord*, VertexRecord*) __attribute__((weak));
 void __glFillTriangleAntialiased(RenderingContext*, VertexRecord*, VertexRecord*, VertexRecord*)
     __attribute__((weak));
-void __glRenderBitmapGeneric(RenderingContext*, const void*) __attribute__((weak));
 void __glBuildLineSpanLists(RenderingContext*) __attribute__((weak));
 void __glArrayLineStrip(RenderingContext*, int32_t, int32_t, const uint32_t*);
 void __glArrayTriangleStrip(RenderingContext*, int32_t, int32_t, const uint32_t*);
@@ -167,4 +159,4 @@ void __glChooseClipProcs(RenderingContext* ctx) {
   ctx->clipTriangleProc = __glClipAndRenderTriangle;
 }
 
-void __glChooseBitmapProc(RenderingContext* ctx) { ctx->bitmapSpanProc = orEmpty(__glRenderBitmapGeneric); }
+void __glChooseBitmapProc(RenderingContext* ctx) { ctx->bitmapSpanProc = __glRenderBitmapGeneric; }

@@ -2,13 +2,13 @@
 #include <cstring>
 
 namespace {
-// Where pixel c of row r of a 32 x 32 bitmap lies in client memory.
+// Where pixel c of row r of a bitmap `width` pixels wide lies in client memory.
 struct StippleLayout {
   size_t rowBytes, skipPixels, skipRows;
   bool lsbFirst;
 
-  explicit StippleLayout(const PixelStoreState& store) {
-    const size_t rowPixels = store.rowLength > 0 ? size_t(store.rowLength) : 32;
+  explicit StippleLayout(const PixelStoreState& store, size_t width = 32) {
+    const size_t rowPixels = store.rowLength > 0 ? size_t(store.rowLength) : width;
     const size_t alignBits = 8 * size_t(store.alignment > 0 ? store.alignment : 1);
     rowBytes = (rowPixels + alignBits - 1) / alignBits * (alignBits / 8);
     skipPixels = store.skipPixels > 0 ? size_t(store.skipPixels) : 0;
@@ -25,12 +25,20 @@ struct StippleLayout {
 uint8_t stippleBit(size_t c) { return uint8_t(0x80u >> (c & 7)); }
 }  // namespace
 
+size_t __glBitmapRowBytes(size_t width) { return (width + 7) / 8; }
+
+void __glUnpackBitmap(const PixelStoreState& store, const GLubyte* source, size_t width, size_t height,
+                      uint8_t* destination) {
+  const StippleLayout layout(store, width);
+  const size_t rowBytes = __glBitmapRowBytes(width);
+  std::memset(destination, 0, rowBytes * height);
+  for (size_t r = 0; r < height; ++r)
+    for (size_t c = 0; c < width; ++c)
+      if (source[layout.byteOf(r, c)] & layout.bitOf(c)) destination[r * rowBytes + (c >> 3)] |= stippleBit(c);
+}
+
 void __glUnpackStipple(RenderingContext* ctx, const GLubyte* source, uint8_t destination[128]) {
-  const StippleLayout layout(ctx->unpackState);
-  std::memset(destination, 0, 128);
-  for (size_t r = 0; r < 32; ++r)
-    for (size_t c = 0; c < 32; ++c)
-      if (source[layout.byteOf(r, c)] & layout.bitOf(c)) destination[r * 4 + (c >> 3)] |= stippleBit(c);
+  __glUnpackBitmap(ctx->unpackState, source, 32, 32, destination);
 }
 
 void __glPackStipple(RenderingContext* ctx, const uint8_t source[128], GLubyte* destination) {

@@ -3,6 +3,12 @@
 #pragma once
 #include "rendering_context.h"
 
+// Bytes of one row of a packed bitmap: whole bytes, no padding.
+size_t __glBitmapRowBytes(size_t width);
+// Unpacks a client bitmap (GL_COLOR_INDEX, GL_BITMAP) through `store` into
+// `height` packed rows, the first pixel of a row in the most significant bit.
+void __glUnpackBitmap(const PixelStoreState& store, const GLubyte* source, size_t width, size_t height,
+                      uint8_t* destination);
 // Writes 32 rows of 4 bytes, the first pixel of a row in the most
 // significant bit of its first byte.
 void __glUnpackStipple(RenderingContext* ctx, const GLubyte* source, uint8_t destination[128]);

@@ -99,7 +99,7 @@ void __glRunPickProcs(RenderingContext* ctx) {
     runStep(ctx, ctx->chooseTriangleProcs, "chooseTriangleProcs");
   }
   if (dirty(DirtyGeneral | DirtyPoints | DirtyLighting)) runStep(ctx, ctx->choosePointProcs, "choosePointProcs");
-  if (dirty(DirtyGeneral | DirtyLines | DirtyLighting)) runStep(ctx, ctx->chooseLineProcs, "chooseLineProcs");
+  if (dirty(DirtyGeneral | DirtyLines | DirtyLighting | DirtyDepth)) runStep(ctx, ctx->chooseLineProcs, "chooseLineProcs");
   if (dirty(DirtyGeneral | DirtyPixels | DirtyLighting)) runStep(ctx, ctx->choosePixelProcs, "choosePixelProcs");
   if (dirty(DirtyGeneral | DirtyLighting)) runStep(ctx, ctx->chooseArrayProcs, "chooseArrayProcs");
 }

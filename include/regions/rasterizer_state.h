@@ -15,4 +15,6 @@ struct RasterizerStateRegion {
   int32_t spanLength;                // at most 2048
   ColorBuffer* spanColorBuffer;      // the buffer the span is stored to
   uint8_t lineStippleReset;          // 0: the next line restarts the stipple
+  uint8_t lineStippleBit;            // pattern bit of the next line pixel
+  uint16_t lineStippleCount;         // pixels drawn with that bit so far
 };

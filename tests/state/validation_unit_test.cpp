@@ -65,14 +65,17 @@ TEST(Validation, DrawingCommandValidatesOnceAndReentersOnce) {
   EXPECT_EQ(sc->dirtyBits | sc->dirtyBits2, 0u);
 }
 
-TEST(Validation, DepthChangeRunsOnlyTheDepthAndTrianglePickers) {
+// The line picker runs too: a depth change can end or lift the lines'
+// depth-never short cut.
+TEST(Validation, DepthChangeRunsOnlyTheDepthTriangleAndLinePickers) {
   StateContext sc;
   sc.validate();
   glDepthFunc(GL_GREATER);
   sc.startTrace();
   sc.validate();
   Steps expected = {"validateProc",      "updateDerivedState", "chooseBufferProcs", "runPickersProc",
-                    "chooseDepthProcs", "chooseVertexProcs",  "chooseSpanProcs",   "chooseTriangleProcs"};
+                    "chooseDepthProcs", "chooseVertexProcs",  "chooseSpanProcs",   "chooseTriangleProcs",
+                    "chooseLineProcs"};
   EXPECT_EQ(sc.trace(), expected);
 }
 

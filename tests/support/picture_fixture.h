@@ -99,6 +99,14 @@ class PictureTest : public GlContextTest {
       for (int x = 0; x < width(); ++x) all.push_back(pixel(x, y, front));
     return all;
   }
+  // The pixels that differ from `background`, row by row from the bottom.
+  std::vector<std::pair<int, int>> changedPixels(uint32_t background) const {
+    std::vector<std::pair<int, int>> out;
+    for (int y = 0; y < height(); ++y)
+      for (int x = 0; x < width(); ++x)
+        if (pixel(x, y) != background) out.emplace_back(x, y);
+    return out;
+  }
   int countChanged(uint32_t background, bool front = false) const {
     int n = 0;
     for (uint32_t p : snapshot(front)) n += p != background;
