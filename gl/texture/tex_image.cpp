@@ -76,7 +76,8 @@ TextureObject* __glCheckTexImageArgs(RenderingContext* ctx, GLenum target, GLint
 }
 
 bool __glCheckTexSizePow2(RenderingContext*, GLint size, GLint border) {
-  const GLint n = size - 2 * border;
+  // In 64 bits: the most negative size less a border must not wrap.
+  const int64_t n = int64_t(size) - 2 * int64_t(border);
   if (n < 0 || (n & (n - 1)) != 0) {
     __glSetError(GL_INVALID_VALUE);
     return false;
