@@ -70,6 +70,35 @@ const GLvoid* clientImage(CallStream& s, GLsizei& w, GLsizei& h, bool pack = fal
   return pattern(s, size_t(bytes));
 }
 
+// The pointer commands with and without a component count, and their EXT
+// forms with an element count.
+template <auto Pointer, const EnumSet& Types>
+void sizedPointer(CallStream& s) {
+  const GLint n = components(s);
+  const GLenum type = e<Types>(s);
+  const GLsizei st = stride(s);
+  Pointer(n, type, st, clientArray(s));
+}
+template <auto Pointer, const EnumSet& Types>
+void typedPointer(CallStream& s) {
+  const GLenum type = e<Types>(s);
+  const GLsizei st = stride(s);
+  Pointer(type, st, clientArray(s));
+}
+template <auto Slot, class Pfn, const EnumSet& Types>
+void sizedPointerEXT(CallStream& s) {
+  const GLint n = components(s);
+  const GLenum type = e<Types>(s);
+  const GLsizei st = stride(s), count = extCount(s);
+  if (auto f = slot<Slot, Pfn>()) f(n, type, st, count, clientArray(s));
+}
+template <auto Slot, class Pfn, const EnumSet& Types>
+void typedPointerEXT(CallStream& s) {
+  const GLenum type = e<Types>(s);
+  const GLsizei st = stride(s), count = extCount(s);
+  if (auto f = slot<Slot, Pfn>()) f(type, st, count, clientArray(s));
+}
+
 }  // namespace
 
 GLint arrayIndex(CallStream& s) { return GLint(s.byte() % kArrayElements); }
@@ -80,34 +109,11 @@ GLsizei drawCount(CallStream& s) {
   return GLsizei(s.byte() % (kArrayElements / 2 + 1));
 }
 
-void vertexPointer(CallStream& s) {
-  const GLint n = components(s);
-  const GLenum type = e<kVertexTypes>(s);
-  const GLsizei st = stride(s);
-  glVertexPointer(n, type, st, clientArray(s));
-}
-void normalPointer(CallStream& s) {
-  const GLenum type = e<kNormalTypes>(s);
-  const GLsizei st = stride(s);
-  glNormalPointer(type, st, clientArray(s));
-}
-void colorPointer(CallStream& s) {
-  const GLint n = components(s);
-  const GLenum type = e<kColorTypes>(s);
-  const GLsizei st = stride(s);
-  glColorPointer(n, type, st, clientArray(s));
-}
-void indexPointer(CallStream& s) {
-  const GLenum type = e<kIndexTypes>(s);
-  const GLsizei st = stride(s);
-  glIndexPointer(type, st, clientArray(s));
-}
-void texCoordPointer(CallStream& s) {
-  const GLint n = components(s);
-  const GLenum type = e<kVertexTypes>(s);
-  const GLsizei st = stride(s);
-  glTexCoordPointer(n, type, st, clientArray(s));
-}
+void vertexPointer(CallStream& s) { sizedPointer<&glVertexPointer, kVertexTypes>(s); }
+void normalPointer(CallStream& s) { typedPointer<&glNormalPointer, kNormalTypes>(s); }
+void colorPointer(CallStream& s) { sizedPointer<&glColorPointer, kColorTypes>(s); }
+void indexPointer(CallStream& s) { typedPointer<&glIndexPointer, kIndexTypes>(s); }
+void texCoordPointer(CallStream& s) { sizedPointer<&glTexCoordPointer, kVertexTypes>(s); }
 void edgeFlagPointer(CallStream& s) {
   const GLsizei st = stride(s);
   glEdgeFlagPointer(st, clientArray(s));
@@ -118,33 +124,12 @@ void interleavedArrays(CallStream& s) {
   glInterleavedArrays(format, st, clientArray(s));
 }
 
-void vertexPointerEXT(CallStream& s) {
-  const GLint n = components(s);
-  const GLenum type = e<kVertexTypes>(s);
-  const GLsizei st = stride(s), count = extCount(s);
-  if (auto f = FUZZ_SLOT(glVertexPointerEXT)) f(n, type, st, count, clientArray(s));
-}
-void normalPointerEXT(CallStream& s) {
-  const GLenum type = e<kNormalTypes>(s);
-  const GLsizei st = stride(s), count = extCount(s);
-  if (auto f = FUZZ_SLOT(glNormalPointerEXT)) f(type, st, count, clientArray(s));
-}
-void colorPointerEXT(CallStream& s) {
-  const GLint n = components(s);
-  const GLenum type = e<kColorTypes>(s);
-  const GLsizei st = stride(s), count = extCount(s);
-  if (auto f = FUZZ_SLOT(glColorPointerEXT)) f(n, type, st, count, clientArray(s));
-}
-void indexPointerEXT(CallStream& s) {
-  const GLenum type = e<kIndexTypes>(s);
-  const GLsizei st = stride(s), count = extCount(s);
-  if (auto f = FUZZ_SLOT(glIndexPointerEXT)) f(type, st, count, clientArray(s));
-}
+void vertexPointerEXT(CallStream& s) { sizedPointerEXT<kSlot_glVertexPointerEXT, PFN_glVertexPointerEXT, kVertexTypes>(s); }
+void normalPointerEXT(CallStream& s) { typedPointerEXT<kSlot_glNormalPointerEXT, PFN_glNormalPointerEXT, kNormalTypes>(s); }
+void colorPointerEXT(CallStream& s) { sizedPointerEXT<kSlot_glColorPointerEXT, PFN_glColorPointerEXT, kColorTypes>(s); }
+void indexPointerEXT(CallStream& s) { typedPointerEXT<kSlot_glIndexPointerEXT, PFN_glIndexPointerEXT, kIndexTypes>(s); }
 void texCoordPointerEXT(CallStream& s) {
-  const GLint n = components(s);
-  const GLenum type = e<kVertexTypes>(s);
-  const GLsizei st = stride(s), count = extCount(s);
-  if (auto f = FUZZ_SLOT(glTexCoordPointerEXT)) f(n, type, st, count, clientArray(s));
+  sizedPointerEXT<kSlot_glTexCoordPointerEXT, PFN_glTexCoordPointerEXT, kVertexTypes>(s);
 }
 void edgeFlagPointerEXT(CallStream& s) {
   const GLsizei st = stride(s), count = extCount(s);
