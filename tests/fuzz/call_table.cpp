@@ -430,7 +430,7 @@ constexpr SlotName kSlots[] = {
 };
 }  // namespace
 
-std::span<const CallRow> callTable() { return kRows; }
+std::span<const CallRow> callTable() { static const std::vector<CallRow> rows = followedByLaterRows(kRows); return rows; }
 
 int slotOfCommand(const char* name) {
   for (const SlotName& s : kSlots)

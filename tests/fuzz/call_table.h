@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <span>
+#include <vector>
 #include "call_stream.h"
 
 struct CallRow {
@@ -14,5 +15,8 @@ struct CallRow {
 };
 
 std::span<const CallRow> callTable();
+// The rows of call_table_later.cpp, and the rows given followed by them.
+std::span<const CallRow> laterCallRows();
+std::vector<CallRow> followedByLaterRows(std::span<const CallRow> rows);
 // The procedure-table slot of a GL command, -1 for a window-system step.
 int slotOfCommand(const char* name);

@@ -14,6 +14,7 @@
 #include "gl_context_fixture.h"
 #include "gl_enum_sets.h"
 #include "object_state.h"
+#include "invalid_call.h"
 #include "../../include/dispatch_table.h"
 
 namespace {
@@ -43,25 +44,10 @@ struct Snapshot {
   std::vector<std::string> entries;   // one per value, named
 };
 
-// A state change an error makes on purpose, and the names it may change.
-struct Exception {
-  const char* command;
-  const char* reason;
-  std::vector<GLenum> changes;
-};
 const Exception kExceptions[] = {
     {"glRenderMode", "entering feedback or selection mode without a buffer reports GL_INVALID_OPERATION, and the mode "
                      "stays switched (leaving it returns 0)",
      {GL_RENDER_MODE, GL_NAME_STACK_DEPTH}},
-};
-
-struct InvalidCall {
-  const char* command;
-  const char* name;
-  std::function<void()> setUp;   // before the first snapshot
-  std::function<void()> call;
-  GLenum error;
-  const Exception* exception = nullptr;
 };
 
 GLfloat feedback[64];
@@ -527,7 +513,7 @@ TEST_P(InvalidCalls, SetTheirErrorAndChangeNothingElse) {
   expectOnlyTheError(c.call, c.error, c.exception);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, InvalidCalls, ::testing::ValuesIn(invalidCalls()), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Table, InvalidCalls, ::testing::ValuesIn(withLaterInvalidCalls(invalidCalls())), [](const auto& info) {
   return std::string(info.param.command) + "_" + info.param.name;
 });
 
