@@ -1,9 +1,9 @@
 // The executors of packed records by index: 0-26 opcodes 1000-1026, 27-252
 // opcodes 0-225. Index 19 (opcode 1019, never recorded) is the pad record.
-// Entries of commands whose list forms are not in the driver yet stay null:
-// nothing records their opcodes.
+// Entries of opcodes that nothing records stay null.
 #include "list_block.h"
 #include "list_executors.h"
+#include "list_op_rows.h"
 
 // Kept by the optimizer and the vertex-block playback.
 const void* __glPlayMaterialChange(const void* payload) __attribute__((weak));
@@ -12,6 +12,38 @@ const void* __glSkipBlockHeader(const void* payload) __attribute__((weak));
 const void* __glPlayCacheColorPrefill(const void* payload) __attribute__((weak));
 
 const void* __glSkipPadRecord(const void* next) { return next; }
+
+namespace {
+template <int kOpcode>
+constexpr ListExecutorProc kRegularExecutor = nullptr;
+template <>
+constexpr ListExecutorProc kRegularExecutor<0> = __glPlayCallList;
+template <>
+constexpr ListExecutorProc kRegularExecutor<1> = __glPlayCallLists;
+template <>
+constexpr ListExecutorProc kRegularExecutor<2> = __glPlayListBase;
+}  // namespace
+
+#define KLR_EXEC_DECLARE_VALUES(Short, opcode)  \
+  const void* __glPlay##Short(const void*);   \
+  namespace {                                  \
+  template <>                                  \
+  constexpr ListExecutorProc kRegularExecutor<opcode> = __glPlay##Short; \
+  }
+#define KLR_EXEC_DECLARE_FIELDS KLR_EXEC_DECLARE_VALUES
+#define KLR_EXEC_DECLARE_POINTER KLR_EXEC_DECLARE_VALUES
+#define KLR_EXEC_DECLARE_ARRAY(Short, opcode)
+#define KLR_EXEC_DECLARE(n, R, name, Short, P, A, form, opcode, content, extra) \
+  KLR_EXEC_DECLARE_##form(Short, opcode)
+#define GL_SLOT(n, R, name, Short, P, A) LIST_ROW_SELECT(KLR_EXEC_DECLARE, n, R, name, Short, P, A)
+#include "gl_slots.def"
+#undef GL_SLOT
+
+// Entries 27 + opcode, for opcodes 0 to 225.
+#define KLR_E(i) kRegularExecutor<i>,
+#define KLR_E10(t) \
+  KLR_E(10 * t + 0) KLR_E(10 * t + 1) KLR_E(10 * t + 2) KLR_E(10 * t + 3) KLR_E(10 * t + 4) \
+  KLR_E(10 * t + 5) KLR_E(10 * t + 6) KLR_E(10 * t + 7) KLR_E(10 * t + 8) KLR_E(10 * t + 9)
 
 const ListExecutorProc ListExecTable[kListExecEntries] = {
     __glPlayBeginLineLoop, __glPlayBeginLineStrip, __glPlayBeginLines, __glPlayBeginPoints, __glPlayBeginPolygon,
@@ -22,6 +54,8 @@ const ListExecutorProc ListExecTable[kListExecEntries] = {
     __glPlayCacheColorPrefill, __glSkipPadRecord,
     // 1020-1026: the vertex-block writers.
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    // Regular opcodes from 0.
-    __glPlayCallList, __glPlayCallLists, __glPlayListBase,
+    KLR_E10(0) KLR_E10(1) KLR_E10(2) KLR_E10(3) KLR_E10(4) KLR_E10(5) KLR_E10(6) KLR_E10(7) KLR_E10(8) KLR_E10(9)
+    KLR_E10(10) KLR_E10(11) KLR_E10(12) KLR_E10(13) KLR_E10(14) KLR_E10(15) KLR_E10(16) KLR_E10(17) KLR_E10(18)
+    KLR_E10(19) KLR_E10(20) KLR_E10(21) KLR_E(220) KLR_E(221) KLR_E(222) KLR_E(223) KLR_E(224) KLR_E(225)
 };
+static_assert(27 + 226 == kListExecEntries);

@@ -1,0 +1,108 @@
+// The one family behind the compile routines and executors of the commands a
+// list records as themselves: a payload is the arguments packed in prototype
+// order, each in the type called, rounded up to 4 bytes.
+#pragma once
+#include <cstring>
+#include <tuple>
+#include <type_traits>
+#include "compile_arena.h"
+#include "dispatch.h"
+#include "wgl_process.h"
+#include "list_executors.h"
+
+template <class F>
+struct ListProto;
+template <class... A>
+struct ListProto<void (*)(A...)> {
+  using Args = std::tuple<A...>;
+  static constexpr uint32_t kArity = sizeof...(A);
+  static constexpr uint32_t kBytes = (0u + ... + uint32_t(sizeof(A)));
+  static constexpr uint32_t kPayloadBytes = (kBytes + 3u) & ~3u;
+  static constexpr bool kHasDoubles = (false || ... || std::is_same_v<A, GLdouble>);
+  template <size_t I>
+  static constexpr uint32_t offsetOf() {
+    return []<size_t... J>(std::index_sequence<J...>) {
+      return (0u + ... + uint32_t(sizeof(std::tuple_element_t<J, Args>)));
+    }(std::make_index_sequence<I>{});
+  }
+};
+
+// The element type of a slot that takes one array.
+template <class F>
+struct ListArrayProto;
+template <class T>
+struct ListArrayProto<void (*)(const T*)> {
+  using Element = T;
+};
+
+template <int16_t kOpcode, uint32_t kContent, ListExecutorProc kExecutor>
+struct ListOpRecord {
+  static ListOp* open(RenderingContext* ctx, uint32_t bytes, bool doubles) {
+    ListOp* op = __glAllocListOp(ctx, bytes);
+    if (!op) return nullptr;
+    op->listOpcode = kOpcode;
+    op->payloadHasDoubles = doubles;
+    return op;
+  }
+  static void close(RenderingContext* ctx, ListOp* op) {
+    ctx->listContentFlags |= kContent;
+    __glAppendListOp(ctx, op, kExecutor);
+  }
+
+  template <class... A>
+  static void fields(A... args) {
+    using Proto = ListProto<void (*)(A...)>;
+    RenderingContext* ctx = __glGetCurrentContext();
+    ListOp* op = open(ctx, Proto::kPayloadBytes, Proto::kHasDoubles);
+    if (!op) return;
+    uint32_t at = 0;
+    ((std::memcpy(op->payload + at, &args, sizeof(A)), at += uint32_t(sizeof(A))), ...);
+    (void)at;
+    close(ctx, op);
+  }
+
+  template <uint32_t kCount, class T>
+  static void array(const T* v) {
+    constexpr uint32_t bytes = (uint32_t(sizeof(T)) * kCount + 3u) & ~3u;
+    RenderingContext* ctx = __glGetCurrentContext();
+    ListOp* op = open(ctx, bytes, std::is_same_v<T, GLdouble>);
+    if (!op) return;
+    std::memcpy(op->payload, v, sizeof(T) * kCount);
+    close(ctx, op);
+  }
+};
+
+// Replays a scalar command's payload through the slot of its vector form.
+template <class Scalar, auto kVectorSlot>
+const void* __glPlayAsVector(const void* payload) {
+  using Element = typename ListArrayProto<std::remove_cvref_t<decltype(DispatchSlots{}.*kVectorSlot)>>::Element;
+  (__glGetCurrentContext()->dispatchTable.slots.*kVectorSlot)(static_cast<const Element*>(payload));
+  return static_cast<const uint8_t*>(payload) + ListProto<Scalar>::kPayloadBytes;
+}
+
+// Replays a fixed array (a matrix) through its slot.
+template <auto kSlot, uint32_t kCount>
+const void* __glPlayArray(const void* payload) {
+  using Element = typename ListArrayProto<std::remove_cvref_t<decltype(DispatchSlots{}.*kSlot)>>::Element;
+  (__glGetCurrentContext()->dispatchTable.slots.*kSlot)(static_cast<const Element*>(payload));
+  return static_cast<const uint8_t*>(payload) + ((sizeof(Element) * kCount + 3u) & ~3u);
+}
+
+// Field I of a packed payload, read by copy: a payload may sit 4 mod 8.
+template <class Proto, size_t I>
+std::tuple_element_t<I, typename Proto::Args> __glPayloadField(const uint8_t* p) {
+  std::tuple_element_t<I, typename Proto::Args> v;
+  std::memcpy(&v, p + Proto::template offsetOf<I>(), sizeof v);
+  return v;
+}
+
+// Replays a command with its payload's fields as arguments.
+template <auto kSlot>
+const void* __glPlayFields(const void* payload) {
+  using Proto = ListProto<std::remove_cvref_t<decltype(DispatchSlots{}.*kSlot)>>;
+  const auto* p = static_cast<const uint8_t*>(payload);
+  [p]<size_t... I>(std::index_sequence<I...>) {
+    (__glGetCurrentContext()->dispatchTable.slots.*kSlot)(__glPayloadField<Proto, I>(p)...);
+  }(std::make_index_sequence<Proto::kArity>{});
+  return p + Proto::kPayloadBytes;
+}

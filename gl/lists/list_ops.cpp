@@ -1,0 +1,30 @@
+// The compile routines and executors of the commands a list records as
+// themselves, instantiated from the descriptor rows of list_op_rows.h.
+#include "list_op_family.h"
+#include "list_op_rows.h"
+
+#define KLR_EXEC_VALUES(name, Short, extra) \
+  const void* __glPlay##Short(const void* p) { return __glPlayAsVector<PFN_##name, &DispatchSlots::name##v>(p); }
+#define KLR_EXEC_FIELDS(name, Short, extra) \
+  const void* __glPlay##Short(const void* p) { return __glPlayFields<&DispatchSlots::name>(p); }
+#define KLR_EXEC_POINTER(name, Short, extra) \
+  const void* __glPlay##Short(const void* p) { return __glPlayArray<&DispatchSlots::name, extra>(p); }
+#define KLR_EXEC_ARRAY(name, Short, extra)
+#define KLR_EXEC(n, R, name, Short, P, A, form, opcode, content, extra) KLR_EXEC_##form(name, Short, extra)
+
+#define KLR_BODY_VALUES(Short, A, opcode, content, extra) ListOpRecord<opcode, content, __glPlay##Short>::fields A;
+#define KLR_BODY_FIELDS KLR_BODY_VALUES
+#define KLR_BODY_POINTER(Short, A, opcode, content, extra) \
+  ListOpRecord<opcode, content, __glPlay##Short>::array<extra> A;
+#define KLR_BODY_ARRAY(Short, A, opcode, content, extra) \
+  ListOpRecord<opcode, content, __glPlay##extra>::array<ListProto<PFN_gl##extra>::kArity> A;
+#define KLR_COMPILE(n, R, name, Short, P, A, form, opcode, content, extra) \
+  extern "C" void __glCompile##Short P { KLR_BODY_##form(Short, A, opcode, content, extra) }
+
+#define GL_SLOT(n, R, name, Short, P, A) LIST_ROW_SELECT(KLR_EXEC, n, R, name, Short, P, A)
+#include "gl_slots.def"
+#undef GL_SLOT
+
+#define GL_SLOT(n, R, name, Short, P, A) LIST_ROW_SELECT(KLR_COMPILE, n, R, name, Short, P, A)
+#include "gl_slots.def"
+#undef GL_SLOT
