@@ -33,6 +33,16 @@ constexpr ListExecutorProc kRegularExecutor<2> = __glPlayListBase;
 #define KLR_EXEC_DECLARE_FIELDS KLR_EXEC_DECLARE_VALUES
 #define KLR_EXEC_DECLARE_POINTER KLR_EXEC_DECLARE_VALUES
 #define KLR_EXEC_DECLARE_ARRAY(Short, opcode)
+#define KLR_EXEC_DECLARE_SCALAR(Short, opcode)
+#define KLR_EXEC_DECLARE_COUNTED KLR_EXEC_DECLARE_VALUES
+// The reserved opcode below a paired one replays the same payload.
+#define KLR_EXEC_DECLARE_PAIRED(Short, opcode) \
+  KLR_EXEC_DECLARE_VALUES(Short, opcode)       \
+  namespace {                                  \
+  template <>                                  \
+  constexpr ListExecutorProc kRegularExecutor<opcode - 1> = __glPlay##Short; \
+  }
+#define KLR_EXEC_DECLARE_MATERIAL KLR_EXEC_DECLARE_PAIRED
 #define KLR_EXEC_DECLARE(n, R, name, Short, P, A, form, opcode, content, extra) \
   KLR_EXEC_DECLARE_##form(Short, opcode)
 #define GL_SLOT(n, R, name, Short, P, A) LIST_ROW_SELECT(KLR_EXEC_DECLARE, n, R, name, Short, P, A)

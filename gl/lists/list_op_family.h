@@ -9,6 +9,8 @@
 #include "dispatch.h"
 #include "wgl_process.h"
 #include "list_executors.h"
+#include "list_param_counts.h"
+#include "gl/geometry/lighting.h"
 
 template <class F>
 struct ListProto;
@@ -105,4 +107,67 @@ const void* __glPlayFields(const void* payload) {
     (__glGetCurrentContext()->dispatchTable.slots.*kSlot)(__glPayloadField<Proto, I>(p)...);
   }(std::make_index_sequence<Proto::kArity>{});
   return p + Proto::kPayloadBytes;
+}
+
+// The commands whose values a parameter name counts: leading enums (target,
+// light, face or coord, then pname; pname alone for glFog and glLightModel)
+// and n values from the caller's array.
+template <int16_t kOpcode, uint32_t kContent, ListExecutorProc kExecutor, GLint (*kCount)(GLenum)>
+struct ListVariableOp {
+  template <class T, size_t L>
+  static void recordValues(const GLenum (&lead)[L], const T* values) {
+    RenderingContext* ctx = __glGetCurrentContext();
+    const GLint n = kCount(lead[L - 1]);
+    if (n < 0) return __glRecordInvalidEnum(ctx);
+    ListOp* op = ListOpRecord<kOpcode, kContent, kExecutor>::open(ctx, sizeof lead + sizeof(T) * uint32_t(n),
+                                                                  std::is_same_v<T, GLdouble>);
+    if (!op) return;
+    std::memcpy(op->payload, lead, sizeof lead);
+    std::memcpy(op->payload + sizeof lead, values, sizeof(T) * uint32_t(n));
+    ListOpRecord<kOpcode, kContent, kExecutor>::close(ctx, op);
+  }
+  template <class T>
+  static void record(GLenum pname, const T* values) {
+    recordValues({pname}, values);
+  }
+  template <class T>
+  static void record(GLenum target, GLenum pname, const T* values) {
+    recordValues({target, pname}, values);
+  }
+  // glMaterialfv and glMaterialiv check face, name and shininess first.
+  template <class T>
+  static void recordMaterial(GLenum face, GLenum pname, const T* values) {
+    if (GLenum e = __glCheckMaterialParam(face, pname, GLfloat(values[0])))
+      return __glRecordListError(__glGetCurrentContext(), e);
+    recordValues({face, pname}, values);
+  }
+};
+
+// The scalar form of a counted command: a name that takes exactly one value,
+// recorded as the vector form's op.
+template <GLint (*kCount)(GLenum), auto kVector, class T>
+void __glRecordScalarParam(GLenum pname, T value) {
+  if (kCount(pname) != 1) return __glRecordInvalidEnum(__glGetCurrentContext());
+  kVector(pname, &value);
+}
+template <GLint (*kCount)(GLenum), auto kVector, class T>
+void __glRecordScalarParam(GLenum target, GLenum pname, T value) {
+  if (kCount(pname) != 1) return __glRecordInvalidEnum(__glGetCurrentContext());
+  kVector(target, pname, &value);
+}
+
+// Replays a counted command: the values follow the leading enums.
+template <auto kSlot, GLint (*kCount)(GLenum)>
+const void* __glPlayCounted(const void* payload) {
+  using Proto = ListProto<std::remove_cvref_t<decltype(DispatchSlots{}.*kSlot)>>;
+  using Values = std::tuple_element_t<Proto::kArity - 1, typename Proto::Args>;
+  constexpr uint32_t lead = 4 * (Proto::kArity - 1);
+  const auto* p = static_cast<const uint8_t*>(payload);
+  GLenum e[2];
+  std::memcpy(e, p, lead);
+  const GLenum pname = e[lead / 4 - 1];
+  auto& slot = __glGetCurrentContext()->dispatchTable.slots.*kSlot;
+  if constexpr (Proto::kArity == 3) slot(e[0], e[1], reinterpret_cast<Values>(p + lead));
+  else slot(e[0], reinterpret_cast<Values>(p + lead));
+  return p + lead + sizeof(*Values{}) * uint32_t(kCount(pname));
 }

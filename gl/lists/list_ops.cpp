@@ -10,6 +10,11 @@
 #define KLR_EXEC_POINTER(name, Short, extra) \
   const void* __glPlay##Short(const void* p) { return __glPlayArray<&DispatchSlots::name, extra>(p); }
 #define KLR_EXEC_ARRAY(name, Short, extra)
+#define KLR_EXEC_SCALAR(name, Short, extra)
+#define KLR_EXEC_COUNTED(name, Short, extra) \
+  const void* __glPlay##Short(const void* p) { return __glPlayCounted<&DispatchSlots::name, extra>(p); }
+#define KLR_EXEC_PAIRED KLR_EXEC_COUNTED
+#define KLR_EXEC_MATERIAL KLR_EXEC_COUNTED
 #define KLR_EXEC(n, R, name, Short, P, A, form, opcode, content, extra) KLR_EXEC_##form(name, Short, extra)
 
 #define KLR_BODY_VALUES(Short, A, opcode, content, extra) ListOpRecord<opcode, content, __glPlay##Short>::fields A;
@@ -18,8 +23,18 @@
   ListOpRecord<opcode, content, __glPlay##Short>::array<extra> A;
 #define KLR_BODY_ARRAY(Short, A, opcode, content, extra) \
   ListOpRecord<opcode, content, __glPlay##extra>::array<ListProto<PFN_gl##extra>::kArity> A;
+#define KLR_BODY_COUNTED(Short, A, opcode, content, extra) \
+  ListVariableOp<opcode, content, __glPlay##Short, extra>::record A;
+#define KLR_BODY_PAIRED KLR_BODY_COUNTED
+#define KLR_BODY_MATERIAL(Short, A, opcode, content, extra) \
+  ListVariableOp<opcode, content, __glPlay##Short, extra>::recordMaterial A;
+#define KLR_BODY_SCALAR(Short, A, opcode, content, extra) __glRecordScalarParam<extra, __glCompile##Short##v> A;
 #define KLR_COMPILE(n, R, name, Short, P, A, form, opcode, content, extra) \
   extern "C" void __glCompile##Short P { KLR_BODY_##form(Short, A, opcode, content, extra) }
+
+#define GL_SLOT(n, R, name, Short, P, A) extern "C" R __glCompile##Short P;
+#include "gl_slots.def"
+#undef GL_SLOT
 
 #define GL_SLOT(n, R, name, Short, P, A) LIST_ROW_SELECT(KLR_EXEC, n, R, name, Short, P, A)
 #include "gl_slots.def"

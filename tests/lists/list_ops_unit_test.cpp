@@ -315,4 +315,77 @@ TEST_F(ListOps, MatricesAreCopiedAndReplayedByAddress) {
     EXPECT_EQ(std::memcmp(payload.data(), r.values, r.e.bytes), 0) << r.what;
   }
 }
+TEST_F(ListOps, CountedCommandsCarryTheirValuesAndScalarFormsRecordTheVectorOp) {
+  const GLfloat c[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+  const GLint ci[4] = {1, 2, 3, 4};
+  const GLdouble plane[4] = {1, 2, 3, 4};
+  checkFields("Fogfv color", [&] { __glCompileFogfv(GL_FOG_COLOR, c); }, {80, 20, false, 0, kSlot_glFogfv});
+  checkFields("Fogiv mode", [&] { __glCompileFogiv(GL_FOG_MODE, ci); }, {82, 8, false, 0, kSlot_glFogiv});
+  checkFields("Lightfv", [&] { __glCompileLightfv(GL_LIGHT0, GL_POSITION, c); }, {86, 24, false, 0, kSlot_glLightfv});
+  checkFields("Lightf", [] { __glCompileLightf(GL_LIGHT0, GL_SPOT_EXPONENT, 2.0f); },
+              {86, 12, false, 0, kSlot_glLightfv});
+  checkFields("Lightiv", [&] { __glCompileLightiv(GL_LIGHT1, GL_SPOT_DIRECTION, ci); },
+              {88, 20, false, 0, kSlot_glLightiv});
+  checkFields("Lighti", [] { __glCompileLighti(GL_LIGHT1, GL_SPOT_CUTOFF, 45); }, {88, 12, false, 0, kSlot_glLightiv});
+  checkFields("LightModelfv", [&] { __glCompileLightModelfv(GL_LIGHT_MODEL_AMBIENT, c); },
+              {90, 20, false, 0, kSlot_glLightModelfv});
+  checkFields("LightModelf", [] { __glCompileLightModelf(GL_LIGHT_MODEL_TWO_SIDE, 1.0f); },
+              {90, 8, false, 0, kSlot_glLightModelfv});
+  checkFields("LightModeli", [] { __glCompileLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, 1); },
+              {92, 8, false, 0, kSlot_glLightModeliv});
+  checkFields("Materialfv", [&] { __glCompileMaterialfv(GL_FRONT, GL_EMISSION, c); },
+              {96, 24, false, 0x100, kSlot_glMaterialfv});
+  checkFields("Materialf", [] { __glCompileMaterialf(GL_BACK, GL_SHININESS, 20.0f); },
+              {96, 12, false, 0x100, kSlot_glMaterialfv});
+  checkFields("Materialiv", [&] { __glCompileMaterialiv(GL_FRONT, GL_COLOR_INDEXES, ci); },
+              {98, 20, false, 0x100, kSlot_glMaterialiv});
+  checkFields("TexParameterfv", [&] { __glCompileTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, c); },
+              {105, 24, false, 0, kSlot_glTexParameterfv});
+  checkFields("TexParameteri", [] { __glCompileTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP); },
+              {107, 12, false, 0, kSlot_glTexParameteriv});
+  checkFields("TexEnvf", [] { __glCompileTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GLfloat(GL_DECAL)); },
+              {111, 12, false, 0, kSlot_glTexEnvfv});
+  checkFields("TexEnviv", [&] { __glCompileTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, ci); },
+              {113, 24, false, 0, kSlot_glTexEnviv});
+  checkFields("TexGend", [] { __glCompileTexGend(GL_S, GL_TEXTURE_GEN_MODE, GLdouble(GL_SPHERE_MAP)); },
+              {115, 16, true, 0, kSlot_glTexGendv});
+  checkFields("TexGendv", [&] { __glCompileTexGendv(GL_T, GL_EYE_PLANE, plane); }, {115, 40, true, 0, kSlot_glTexGendv});
+  checkFields("TexGenfv", [&] { __glCompileTexGenfv(GL_R, GL_OBJECT_PLANE, c); }, {117, 24, false, 0, kSlot_glTexGenfv});
+  checkFields("TexGeni", [] { __glCompileTexGeni(GL_Q, GL_TEXTURE_GEN_MODE, GL_EYE_LINEAR); },
+              {119, 12, false, 0, kSlot_glTexGeniv});
+  // The values follow the leading enums in the payload the slot is given.
+  check("Lightfv", [&] { __glCompileLightfv(GL_LIGHT0, GL_AMBIENT, c); }, {86, 24, false, 0, kSlot_glLightfv});
+  ASSERT_EQ(lastCall.pointers.size(), 1u);
+  EXPECT_EQ(std::memcmp(lastCall.pointers[0], c, sizeof c), 0);
+}
+
+TEST_F(ListOps, ReservedOpcodesReplayTheVectorFormBelowThem) {
+  for (int opcode : {85, 87, 89, 91, 95, 97, 104, 106, 110, 112, 114, 116, 118})
+    EXPECT_EQ(ListExecTable[27 + opcode], ListExecTable[27 + opcode + 1]) << opcode;
+  EXPECT_EQ(ListExecTable[27 + 3], nullptr);
+}
+
+TEST_F(ListOps, BadCountedNamesRecordOnlyAnErrorOp) {
+  const GLfloat c[4] = {1, 2, 3, 4};
+  struct Row {
+    const char* what;
+    void (*compile)(const GLfloat*);
+    int16_t opcode;
+  } rows[] = {
+      {"Fogfv", [](const GLfloat* v) { __glCompileFogfv(0x1234, v); }, 1011},
+      {"Lightf vector name", [](const GLfloat*) { __glCompileLightf(GL_LIGHT0, GL_AMBIENT, 1.0f); }, 1011},
+      {"Materialf shininess", [](const GLfloat*) { __glCompileMaterialf(GL_FRONT, GL_SHININESS, 200.0f); }, 1010},
+      {"Materialfv face", [](const GLfloat* v) { __glCompileMaterialfv(GL_LEFT, GL_AMBIENT, v); }, 1011},
+      {"TexEnvfv", [](const GLfloat* v) { __glCompileTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_WRAP_S, v); }, 1011},
+  };
+  for (const Row& r : rows) {
+    __glResetArena(ctx->listArena);
+    ctx->listOpHead = ctx->listOpTail = nullptr;
+    r.compile(c);
+    ASSERT_NE(ctx->listOpHead, nullptr) << r.what;
+    EXPECT_EQ(ctx->listOpHead->listOpcode, r.opcode) << r.what;
+    EXPECT_EQ(ctx->listOpHead->payloadBytes, 0u) << r.what;
+    EXPECT_EQ(ctx->listOpHead->opNext, nullptr) << r.what;
+  }
+}
 }  // namespace

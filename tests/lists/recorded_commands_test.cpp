@@ -182,4 +182,75 @@ TEST_P(RecordedCommands, ArgumentErrorsAreRaisedWhenTheListRuns) {
   compile(2, [] { glLineWidth(-1); }, GL_COMPILE_AND_EXECUTE);
   EXPECT_EQ(glGetError(), GLenum(GL_INVALID_VALUE));
 }
+TEST_P(RecordedCommands, CountedCommandsTakeEffectAtTheCall) {
+  const GLfloat p[4] = {1, 2, 3, 0};
+  compile(1, [&] {
+    glLightfv(GL_LIGHT0, GL_POSITION, p);
+    glColor3f(0.5f, 0.25f, 1.0f);
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
+    glFogi(GL_FOG_MODE, GL_LINEAR);
+    glMaterialf(GL_FRONT, GL_SHININESS, 20.0f);
+  });
+  glCallList(1);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  GLfloat got[4];
+  glGetLightfv(GL_LIGHT0, GL_POSITION, got);
+  EXPECT_EQ(std::vector<GLfloat>(got, got + 4), (std::vector<GLfloat>{1, 2, 3, 0}));
+  EXPECT_EQ(color(), (std::vector<GLfloat>{0.5f, 0.25f, 1.0f, 1.0f}));
+  GLint mode = 0, fog = 0;
+  glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
+  glGetIntegerv(GL_FOG_MODE, &fog);
+  EXPECT_EQ(mode, GL_DECAL);
+  EXPECT_EQ(fog, GL_LINEAR);
+  glGetMaterialfv(GL_FRONT, GL_SHININESS, got);
+  EXPECT_EQ(got[0], 20.0f);
+}
+
+struct ErrorCase {
+  const char* name;
+  void (*record)();
+  GLenum error;
+};
+const GLfloat kFour[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+const ErrorCase kErrorCases[] = {
+    {"LightfVectorName", [] { glLightf(GL_LIGHT0, GL_AMBIENT, 1); }, GL_INVALID_ENUM},
+    {"MaterialShininess", [] { glMaterialf(GL_FRONT, GL_SHININESS, 200); }, GL_INVALID_VALUE},
+    {"MaterialFace", [] { glMaterialfv(GL_LEFT, GL_AMBIENT, kFour); }, GL_INVALID_ENUM},
+    {"FogName", [] { glFogfv(0x1234, kFour); }, GL_INVALID_ENUM},
+    {"UncheckedLight", [] { glLightfv(GL_LIGHT0 + 9, GL_AMBIENT, kFour); }, GL_INVALID_ENUM},
+};
+
+std::string errorName(const ::testing::TestParamInfo<std::tuple<Setup, ErrorCase>>& info) {
+  return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+}
+
+class RecordedError : public GlContextTest, public ::testing::WithParamInterface<std::tuple<Setup, ErrorCase>> {
+ protected:
+  void SetUp() override {
+    GlContextTest::SetUp();
+    DrawableSpec spec;
+    spec.kind = std::get<0>(GetParam()).kind;
+    ASSERT_TRUE(makeCurrent(spec));
+  }
+};
+INSTANTIATE_TEST_SUITE_P(Cases, RecordedError,
+                         ::testing::Combine(::testing::ValuesIn(kSetups), ::testing::ValuesIn(kErrorCases)), errorName);
+
+TEST_P(RecordedError, IsRaisedAtEveryCallAndAtOnceOnlyWhenExecuting) {
+  const ErrorCase& c = std::get<1>(GetParam());
+  glNewList(1, GL_COMPILE);
+  c.record();
+  glEndList();
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  for (int call = 0; call < 2; ++call) {
+    glCallList(1);
+    EXPECT_EQ(glGetError(), c.error) << "call " << call;
+  }
+  glNewList(2, GL_COMPILE_AND_EXECUTE);
+  c.record();
+  glEndList();
+  EXPECT_EQ(glGetError(), c.error);
+  glCallList(2);
+  EXPECT_EQ(glGetError(), c.error);
+}
 }  // namespace
