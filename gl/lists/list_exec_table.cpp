@@ -13,6 +13,17 @@ const void* __glPlayCacheColorPrefill(const void* payload) __attribute__((weak))
 
 const void* __glSkipPadRecord(const void* next) { return next; }
 
+// The executors written apart from the rows.
+const void* __glPlayClipPlane(const void*);
+const void* __glPlayMapGrid1d(const void*);
+const void* __glPlayMapGrid2d(const void*);
+const void* __glPlayPixelMapfv(const void*);
+const void* __glPlayPixelMapuiv(const void*);
+const void* __glPlayPixelMapusv(const void*);
+const void* __glPlayPrioritizeTextures(const void*);
+const void* __glPlayClientActiveTextureARB(const void*);
+const void* __glPlayActiveTextureARB(const void*);
+
 namespace {
 template <int kOpcode>
 constexpr ListExecutorProc kRegularExecutor = nullptr;
@@ -22,6 +33,34 @@ template <>
 constexpr ListExecutorProc kRegularExecutor<1> = __glPlayCallLists;
 template <>
 constexpr ListExecutorProc kRegularExecutor<2> = __glPlayListBase;
+template <>
+constexpr ListExecutorProc kRegularExecutor<76> = __glPlayClipPlane;
+template <>
+constexpr ListExecutorProc kRegularExecutor<145> = __glPlayMapGrid1d;
+template <>
+constexpr ListExecutorProc kRegularExecutor<147> = __glPlayMapGrid2d;
+template <>
+constexpr ListExecutorProc kRegularExecutor<166> = __glPlayPixelMapfv;
+template <>
+constexpr ListExecutorProc kRegularExecutor<167> = __glPlayPixelMapuiv;
+template <>
+constexpr ListExecutorProc kRegularExecutor<168> = __glPlayPixelMapusv;
+template <>
+constexpr ListExecutorProc kRegularExecutor<190> = __glSkipPadRecord;
+template <>
+constexpr ListExecutorProc kRegularExecutor<191> = __glSkipPadRecord;
+template <>
+constexpr ListExecutorProc kRegularExecutor<195> = __glSkipPadRecord;
+template <>
+constexpr ListExecutorProc kRegularExecutor<196> = __glSkipPadRecord;
+template <>
+constexpr ListExecutorProc kRegularExecutor<197> = __glSkipPadRecord;
+template <>
+constexpr ListExecutorProc kRegularExecutor<206> = __glPlayPrioritizeTextures;
+template <>
+constexpr ListExecutorProc kRegularExecutor<208> = __glPlayClientActiveTextureARB;
+template <>
+constexpr ListExecutorProc kRegularExecutor<209> = __glPlayActiveTextureARB;
 }  // namespace
 
 #define KLR_EXEC_DECLARE_VALUES(Short, opcode)  \
@@ -43,6 +82,11 @@ constexpr ListExecutorProc kRegularExecutor<2> = __glPlayListBase;
   constexpr ListExecutorProc kRegularExecutor<opcode - 1> = __glPlay##Short; \
   }
 #define KLR_EXEC_DECLARE_MATERIAL KLR_EXEC_DECLARE_PAIRED
+#define KLR_EXEC_DECLARE_RECT KLR_EXEC_DECLARE_VALUES
+#define KLR_EXEC_DECLARE_RECTV(Short, opcode)
+#define KLR_EXEC_DECLARE_MULTI(Short, opcode)
+#define KLR_EXEC_DECLARE_MULTIV KLR_EXEC_DECLARE_VALUES
+#define KLR_EXEC_DECLARE_CAPABILITY KLR_EXEC_DECLARE_VALUES
 #define KLR_EXEC_DECLARE(n, R, name, Short, P, A, form, opcode, content, extra) \
   KLR_EXEC_DECLARE_##form(Short, opcode)
 #define GL_SLOT(n, R, name, Short, P, A) LIST_ROW_SELECT(KLR_EXEC_DECLARE, n, R, name, Short, P, A)

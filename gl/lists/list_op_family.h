@@ -171,3 +171,78 @@ const void* __glPlayCounted(const void* payload) {
   else slot(e[0], reinterpret_cast<Values>(p + lead));
   return p + lead + sizeof(*Values{}) * uint32_t(kCount(pname));
 }
+
+// glRect's vector form: two arrays, stored as glRect stores its four values.
+template <int16_t kOpcode, uint32_t kContent, ListExecutorProc kExecutor>
+struct ListRectOp {
+  template <class T>
+  static void record(const T* v1, const T* v2) {
+    RenderingContext* ctx = __glGetCurrentContext();
+    ListOp* op = ListOpRecord<kOpcode, kContent, kExecutor>::open(ctx, (4 * sizeof(T) + 3) & ~size_t(3),
+                                                                  std::is_same_v<T, GLdouble>);
+    if (!op) return;
+    std::memcpy(op->payload, v1, 2 * sizeof(T));
+    std::memcpy(op->payload + 2 * sizeof(T), v2, 2 * sizeof(T));
+    ListOpRecord<kOpcode, kContent, kExecutor>::close(ctx, op);
+  }
+};
+
+template <auto kVectorSlot>
+const void* __glPlayRect(const void* payload) {
+  using Element = std::remove_pointer_t<
+      std::tuple_element_t<0, typename ListProto<std::remove_cvref_t<decltype(DispatchSlots{}.*kVectorSlot)>>::Args>>;
+  const auto* v = static_cast<const Element*>(payload);
+  (__glGetCurrentContext()->dispatchTable.slots.*kVectorSlot)(v, v + 2);
+  return static_cast<const uint8_t*>(payload) + ((4 * sizeof(Element) + 3) & ~size_t(3));
+}
+
+// The multitexture coordinates: target, one unused word before doubles (the
+// payload need not lie on 8 bytes, so the executor copies them out), then
+// the coordinates.
+template <class T, uint32_t kCount>
+struct ListMultiTexLayout {
+  static constexpr uint32_t kAt = std::is_same_v<T, GLdouble> ? 8 : 4;
+  static constexpr uint32_t kBytes = (kAt + uint32_t(sizeof(T)) * kCount + 3u) & ~3u;
+};
+
+template <int16_t kOpcode, ListExecutorProc kExecutor, class T, uint32_t kCount>
+void __glRecordMultiTexCoord(GLenum target, const T* v) {
+  using Layout = ListMultiTexLayout<T, kCount>;
+  RenderingContext* ctx = __glGetCurrentContext();
+  ListOp* op = ListOpRecord<kOpcode, 0x8, kExecutor>::open(ctx, Layout::kBytes, false);
+  if (!op) return;
+  std::memset(op->payload, 0, Layout::kAt);
+  std::memcpy(op->payload, &target, 4);
+  std::memcpy(op->payload + Layout::kAt, v, sizeof(T) * kCount);
+  ListOpRecord<kOpcode, 0x8, kExecutor>::close(ctx, op);
+}
+
+template <int16_t kOpcode, ListExecutorProc kExecutor, class T, class... C>
+void __glRecordMultiTexCoordValues(GLenum target, C... coords) {
+  const T v[] = {coords...};
+  __glRecordMultiTexCoord<kOpcode, kExecutor, T, sizeof...(C)>(target, v);
+}
+
+template <auto kVectorSlot, uint32_t kCount>
+const void* __glPlayMultiTexCoord(const void* payload) {
+  using Element = std::remove_cvref_t<std::remove_pointer_t<
+      std::tuple_element_t<1, typename ListProto<std::remove_cvref_t<decltype(DispatchSlots{}.*kVectorSlot)>>::Args>>>;
+  using Layout = ListMultiTexLayout<Element, kCount>;
+  const auto* p = static_cast<const uint8_t*>(payload);
+  GLenum target;
+  Element v[kCount];
+  std::memcpy(&target, p, 4);
+  std::memcpy(v, p + Layout::kAt, sizeof v);
+  (__glGetCurrentContext()->dispatchTable.slots.*kVectorSlot)(target, v);
+  return p + Layout::kBytes;
+}
+
+// glEnable and glDisable act at once on the client array capabilities (as
+// glEnableClientState and glDisableClientState) and record every other one.
+bool __glIsClientArrayCap(GLenum cap);
+template <int16_t kOpcode, ListExecutorProc kExecutor, auto kClientSlot>
+void __glRecordCapability(GLenum cap) {
+  RenderingContext* ctx = __glGetCurrentContext();
+  if (__glIsClientArrayCap(cap)) return (ctx->executeTable->slots.*kClientSlot)(cap);
+  ListOpRecord<kOpcode, 0, kExecutor>::fields(cap);
+}

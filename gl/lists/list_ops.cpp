@@ -3,6 +3,18 @@
 #include "list_op_family.h"
 #include "list_op_rows.h"
 
+namespace {
+// The array parameter of a multitexture vector form.
+template <class F>
+struct ListArrayArgOf;
+template <class T>
+struct ListArrayArgOf<void (*)(GLenum, const T*)> {
+  using Type = const T*;
+};
+template <class F>
+using ListArrayArg = typename ListArrayArgOf<F>::Type;
+}  // namespace
+
 #define KLR_EXEC_VALUES(name, Short, extra) \
   const void* __glPlay##Short(const void* p) { return __glPlayAsVector<PFN_##name, &DispatchSlots::name##v>(p); }
 #define KLR_EXEC_FIELDS(name, Short, extra) \
@@ -15,6 +27,13 @@
   const void* __glPlay##Short(const void* p) { return __glPlayCounted<&DispatchSlots::name, extra>(p); }
 #define KLR_EXEC_PAIRED KLR_EXEC_COUNTED
 #define KLR_EXEC_MATERIAL KLR_EXEC_COUNTED
+#define KLR_EXEC_RECT(name, Short, extra) \
+  const void* __glPlay##Short(const void* p) { return __glPlayRect<&DispatchSlots::name##v>(p); }
+#define KLR_EXEC_RECTV(name, Short, extra)
+#define KLR_EXEC_MULTI(name, Short, extra)
+#define KLR_EXEC_MULTIV(name, Short, extra) \
+  const void* __glPlay##Short(const void* p) { return __glPlayMultiTexCoord<&DispatchSlots::name, extra>(p); }
+#define KLR_EXEC_CAPABILITY KLR_EXEC_FIELDS
 #define KLR_EXEC(n, R, name, Short, P, A, form, opcode, content, extra) KLR_EXEC_##form(name, Short, extra)
 
 #define KLR_BODY_VALUES(Short, A, opcode, content, extra) ListOpRecord<opcode, content, __glPlay##Short>::fields A;
@@ -29,6 +48,14 @@
 #define KLR_BODY_MATERIAL(Short, A, opcode, content, extra) \
   ListVariableOp<opcode, content, __glPlay##Short, extra>::recordMaterial A;
 #define KLR_BODY_SCALAR(Short, A, opcode, content, extra) __glRecordScalarParam<extra, __glCompile##Short##v> A;
+#define KLR_BODY_RECT KLR_BODY_VALUES
+#define KLR_BODY_RECTV(Short, A, opcode, content, extra) ListRectOp<opcode, content, __glPlay##extra>::record A;
+#define KLR_BODY_MULTI(Short, A, opcode, content, extra) \
+  __glRecordMultiTexCoordValues<opcode, __glPlay##extra, std::remove_cvref_t<decltype(*ListArrayArg<PFN_gl##extra>{})>> A;
+#define KLR_BODY_MULTIV(Short, A, opcode, content, extra) \
+  __glRecordMultiTexCoord<opcode, __glPlay##Short, std::remove_cvref_t<decltype(*ListArrayArg<PFN_gl##Short>{})>, extra> A;
+#define KLR_BODY_CAPABILITY(Short, A, opcode, content, extra) \
+  __glRecordCapability<opcode, __glPlay##Short, &DispatchSlots::extra> A;
 #define KLR_COMPILE(n, R, name, Short, P, A, form, opcode, content, extra) \
   extern "C" void __glCompile##Short P { KLR_BODY_##form(Short, A, opcode, content, extra) }
 

@@ -359,10 +359,80 @@ TEST_F(ListOps, CountedCommandsCarryTheirValuesAndScalarFormsRecordTheVectorOp) 
   EXPECT_EQ(std::memcmp(lastCall.pointers[0], c, sizeof c), 0);
 }
 
+TEST_F(ListOps, PayloadsOutOfArgumentOrderAndSizedByACount) {
+  const GLdouble eq[4] = {1, -2, 3, -4};
+  std::vector<uint8_t> p = check("ClipPlane", [&] { __glCompileClipPlane(GL_CLIP_PLANE2, eq); },
+                                 {76, 40, true, 0, kSlot_glClipPlane});
+  EXPECT_EQ(std::memcmp(p.data(), eq, 32), 0);
+  EXPECT_EQ(lastCall.bytes.size(), 4u);
+  p = check("MapGrid1d", [] { __glCompileMapGrid1d(7, 0.25, 0.75); }, {145, 24, true, 0, kSlot_glMapGrid1d});
+  EXPECT_EQ(lastCall.bytes.size(), 20u);   // un, u1, u2 in argument order
+  GLint un;
+  std::memcpy(&un, lastCall.bytes.data(), 4);
+  EXPECT_EQ(un, 7);
+  check("MapGrid2d", [] { __glCompileMapGrid2d(7, 0.25, 0.75, 8, 0.5, 1.0); }, {147, 40, true, 0, kSlot_glMapGrid2d});
+  const GLfloat f[3] = {0.5f, 0.25f, 0.125f};
+  const GLushort us[3] = {1, 2, 3};
+  check("PixelMapfv", [&] { __glCompilePixelMapfv(GL_PIXEL_MAP_I_TO_R, 3, f); }, {166, 20, false, 0, kSlot_glPixelMapfv});
+  check("PixelMapusv", [&] { __glCompilePixelMapusv(GL_PIXEL_MAP_I_TO_G, 3, us); },
+        {168, 16, false, 0, kSlot_glPixelMapusv});
+  check("PixelMapuiv empty", [&] { __glCompilePixelMapuiv(GL_PIXEL_MAP_I_TO_B, 0, nullptr); },
+        {167, 8, false, 0, kSlot_glPixelMapuiv});
+  const GLuint names[2] = {4, 5};
+  const GLclampf prio[2] = {0.5f, 1.0f};
+  check("PrioritizeTextures", [&] { __glCompilePrioritizeTextures(2, names, prio); },
+        {206, 20, false, 0, kSlot_glPrioritizeTextures});
+  ASSERT_EQ(lastCall.pointers.size(), 2u);
+  EXPECT_EQ(std::memcmp(lastCall.pointers[1], prio, sizeof prio), 0);
+  const GLfloat r1[2] = {1, 2}, r2[2] = {3, 4};
+  p = check("Rectfv", [&] { __glCompileRectfv(r1, r2); }, {45, 16, false, 0x40, kSlot_glRectfv});
+  ASSERT_EQ(lastCall.pointers.size(), 2u);
+  EXPECT_EQ(static_cast<const uint8_t*>(lastCall.pointers[1]) - static_cast<const uint8_t*>(lastCall.pointers[0]), 8);
+  EXPECT_EQ(p, check("Rectf", [] { __glCompileRectf(1, 2, 3, 4); }, {45, 16, false, 0x40, kSlot_glRectfv}));
+  check("Rectd", [] { __glCompileRectd(1, 2, 3, 4); }, {44, 32, true, 0x40, kSlot_glRectdv});
+  check("Rects", [] { __glCompileRects(1, 2, 3, 4); }, {47, 8, false, 0x40, kSlot_glRectsv});
+}
+
+TEST_F(ListOps, MultitextureCoordinatesKeepTheTargetFirst) {
+  struct Row {
+    const char* what;
+    void (*scalar)();
+    void (*vector)();
+    Expected e;
+  } rows[] = {
+      {"1d", [] { __glCompileMultiTexCoord1dARB(GL_TEXTURE1_ARB, 0.5); },
+       [] { const GLdouble v[] = {0.5}; __glCompileMultiTexCoord1dvARB(GL_TEXTURE1_ARB, v); },
+       {210, 16, false, 0x8, kSlot_glMultiTexCoord1dvARB}},
+      {"1s", [] { __glCompileMultiTexCoord1sARB(GL_TEXTURE1_ARB, 5); },
+       [] { const GLshort v[] = {5}; __glCompileMultiTexCoord1svARB(GL_TEXTURE1_ARB, v); },
+       {213, 8, false, 0x8, kSlot_glMultiTexCoord1svARB}},
+      {"2f", [] { __glCompileMultiTexCoord2fARB(GL_TEXTURE1_ARB, 0.25f, 0.5f); },
+       [] { const GLfloat v[] = {0.25f, 0.5f}; __glCompileMultiTexCoord2fvARB(GL_TEXTURE1_ARB, v); },
+       {215, 12, false, 0x8, kSlot_glMultiTexCoord2fvARB}},
+      {"3s", [] { __glCompileMultiTexCoord3sARB(GL_TEXTURE1_ARB, 1, 2, 3); },
+       [] { const GLshort v[] = {1, 2, 3}; __glCompileMultiTexCoord3svARB(GL_TEXTURE1_ARB, v); },
+       {221, 12, false, 0x8, kSlot_glMultiTexCoord3svARB}},
+      {"4d", [] { __glCompileMultiTexCoord4dARB(GL_TEXTURE1_ARB, 1, 2, 3, 4); },
+       [] { const GLdouble v[] = {1, 2, 3, 4}; __glCompileMultiTexCoord4dvARB(GL_TEXTURE1_ARB, v); },
+       {222, 40, false, 0x8, kSlot_glMultiTexCoord4dvARB}},
+      {"4i", [] { __glCompileMultiTexCoord4iARB(GL_TEXTURE1_ARB, 1, 2, 3, 4); },
+       [] { const GLint v[] = {1, 2, 3, 4}; __glCompileMultiTexCoord4ivARB(GL_TEXTURE1_ARB, v); },
+       {224, 20, false, 0x8, kSlot_glMultiTexCoord4ivARB}},
+  };
+  for (const Row& r : rows) {
+    const std::vector<uint8_t> a = check(r.what, r.scalar, r.e);
+    EXPECT_EQ(a, check(r.what, r.vector, r.e)) << r.what;
+    GLenum target = 0;
+    std::memcpy(&target, lastCall.bytes.data(), 4);
+    EXPECT_EQ(target, GLenum(GL_TEXTURE1_ARB)) << r.what;
+  }
+}
+
 TEST_F(ListOps, ReservedOpcodesReplayTheVectorFormBelowThem) {
   for (int opcode : {85, 87, 89, 91, 95, 97, 104, 106, 110, 112, 114, 116, 118})
     EXPECT_EQ(ListExecTable[27 + opcode], ListExecTable[27 + opcode + 1]) << opcode;
   EXPECT_EQ(ListExecTable[27 + 3], nullptr);
+  for (int opcode : {190, 191, 195, 196, 197}) EXPECT_EQ(ListExecTable[27 + opcode], __glSkipPadRecord) << opcode;
 }
 
 TEST_F(ListOps, BadCountedNamesRecordOnlyAnErrorOp) {

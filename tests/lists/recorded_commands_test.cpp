@@ -206,6 +206,110 @@ TEST_P(RecordedCommands, CountedCommandsTakeEffectAtTheCall) {
   EXPECT_EQ(got[0], 20.0f);
 }
 
+template <class F>
+F proc(const char* name) {
+  auto p = reinterpret_cast<F>(wglGetProcAddress(name));
+  EXPECT_NE(p, nullptr) << name;
+  return p;
+}
+
+TEST_P(RecordedCommands, AMultitextureCoordinateReachesItsUnitAtTheCall) {
+  auto mt2f = proc<void (*)(GLenum, GLfloat, GLfloat)>("glMultiTexCoord2fARB");
+  auto active = proc<void (*)(GLenum)>("glActiveTextureARB");
+  ASSERT_TRUE(mt2f && active);
+  compile(1, [&] { mt2f(GL_TEXTURE1_ARB, 0.25f, 0.5f); });
+  glCallList(1);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  active(GL_TEXTURE1_ARB);
+  GLfloat tc[4] = {};
+  glGetFloatv(GL_CURRENT_TEXTURE_COORDS, tc);
+  EXPECT_EQ(std::vector<GLfloat>(tc, tc + 4), (std::vector<GLfloat>{0.25f, 0.5f, 0.0f, 1.0f}));
+}
+
+TEST_P(RecordedCommands, ArrayEnablesActAtOnceAndOtherCapabilitiesAtTheCall) {
+  auto clientActive = proc<void (*)(GLenum)>("glClientActiveTextureARB");
+  ASSERT_TRUE(clientActive);
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  compile(1, [&] {
+    glEnable(GL_VERTEX_ARRAY);
+    glEnable(GL_LIGHTING);
+    clientActive(GL_TEXTURE1_ARB);
+    glEnable(GL_TEXTURE_COORD_ARRAY);
+    glDisable(GL_TEXTURE_COORD_ARRAY);
+    clientActive(GL_TEXTURE0_ARB);
+  });
+  EXPECT_EQ(glIsEnabled(GL_VERTEX_ARRAY), GL_TRUE);
+  EXPECT_EQ(glIsEnabled(GL_LIGHTING), GL_FALSE);
+  EXPECT_EQ(glIsEnabled(GL_TEXTURE_COORD_ARRAY), GL_TRUE) << "unit 0's array";
+  glDisableClientState(GL_VERTEX_ARRAY);
+  glCallList(1);
+  EXPECT_EQ(glIsEnabled(GL_LIGHTING), GL_TRUE);
+  EXPECT_EQ(glIsEnabled(GL_VERTEX_ARRAY), GL_FALSE) << "the list recorded no array enable";
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_P(RecordedCommands, APixelMapBeyondTheLargestTableReadsNothingAndRecordsAnError) {
+  const GLfloat small[4] = {0, 0.25f, 0.5f, 1};
+  compile(1, [&] { glPixelMapfv(GL_PIXEL_MAP_I_TO_R, 100000, small); });
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  for (int call = 0; call < 2; ++call) {
+    glCallList(1);
+    EXPECT_EQ(glGetError(), GLenum(GL_INVALID_VALUE));
+  }
+  compile(2, [&] { glPixelMapfv(GL_PIXEL_MAP_I_TO_R, -1, small); });
+  glCallList(2);
+  EXPECT_EQ(glGetError(), GLenum(GL_INVALID_VALUE));
+
+  std::vector<GLfloat> whole(65536);
+  for (size_t i = 0; i < whole.size(); ++i) whole[i] = GLfloat(i % 7) / 8.0f;
+  compile(3, [&] { glPixelMapfv(GL_PIXEL_MAP_I_TO_R, 65536, whole.data()); });
+  whole.assign(whole.size(), 0.0f);
+  glCallList(3);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  GLint size = 0;
+  glGetIntegerv(GL_PIXEL_MAP_I_TO_R_SIZE, &size);
+  EXPECT_EQ(size, 65536);
+  std::vector<GLfloat> back(65536);
+  glGetPixelMapfv(GL_PIXEL_MAP_I_TO_R, back.data());
+  EXPECT_EQ(back[6], 6.0f / 8.0f);
+  EXPECT_EQ(back[65535], GLfloat(65535 % 7) / 8.0f);
+}
+
+TEST_P(RecordedCommands, APriorityListTooLargeForAPayloadIsOutOfMemoryAtOnce) {
+  const GLuint names[1] = {1};
+  const GLclampf prio[1] = {1};
+  compile(1, [&] {
+    glPrioritizeTextures(0x40000001, names, prio);
+    EXPECT_EQ(glGetError(), GLenum(GL_OUT_OF_MEMORY));
+    glPrioritizeTextures(-1, names, prio);
+  });
+  glCallList(1);
+  EXPECT_EQ(glGetError(), GLenum(GL_INVALID_VALUE)) << "only the negative count was recorded";
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_P(RecordedCommands, ARectangleAndAClipPlaneReplayAsCalled) {
+  glOrtho(-1, 1, -1, 1, -1, 1);
+  const GLdouble eq[4] = {1, 0, 0, 0};
+  auto draw = [&] {
+    glClipPlane(GL_CLIP_PLANE0, eq);
+    glEnable(GL_CLIP_PLANE0);
+    const GLfloat a[2] = {-0.5f, -0.5f}, b[2] = {0.5f, 0.5f};
+    glColor3f(1, 1, 1);
+    glRectfv(a, b);
+    glDisable(GL_CLIP_PLANE0);
+  };
+  glClear(GL_COLOR_BUFFER_BIT);
+  draw();
+  const std::vector<uint8_t> immediate = pixels();
+  EXPECT_NE(immediate[(50 * 100 + 60) * 4], 0) << "the right half draws";
+  EXPECT_EQ(immediate[(50 * 100 + 40) * 4], 0) << "the left half is clipped";
+  compile(1, draw);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glCallList(1);
+  EXPECT_EQ(pixels(), immediate);
+}
+
 struct ErrorCase {
   const char* name;
   void (*record)();
@@ -218,6 +322,7 @@ const ErrorCase kErrorCases[] = {
     {"MaterialFace", [] { glMaterialfv(GL_LEFT, GL_AMBIENT, kFour); }, GL_INVALID_ENUM},
     {"FogName", [] { glFogfv(0x1234, kFour); }, GL_INVALID_ENUM},
     {"UncheckedLight", [] { glLightfv(GL_LIGHT0 + 9, GL_AMBIENT, kFour); }, GL_INVALID_ENUM},
+    {"NegativePixelMap", [] { glPixelMapfv(GL_PIXEL_MAP_I_TO_R, -1, kFour); }, GL_INVALID_VALUE},
 };
 
 std::string errorName(const ::testing::TestParamInfo<std::tuple<Setup, ErrorCase>>& info) {
