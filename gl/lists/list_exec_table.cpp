@@ -36,6 +36,14 @@ constexpr ListExecutorProc kRegularExecutor<2> = __glPlayListBase;
 template <>
 constexpr ListExecutorProc kRegularExecutor<76> = __glPlayClipPlane;
 template <>
+constexpr ListExecutorProc kRegularExecutor<141> = __glPlayMap1f;
+template <>
+constexpr ListExecutorProc kRegularExecutor<142> = __glPlayMap1f;
+template <>
+constexpr ListExecutorProc kRegularExecutor<143> = __glPlayMap2f;
+template <>
+constexpr ListExecutorProc kRegularExecutor<144> = __glPlayMap2f;
+template <>
 constexpr ListExecutorProc kRegularExecutor<145> = __glPlayMapGrid1d;
 template <>
 constexpr ListExecutorProc kRegularExecutor<147> = __glPlayMapGrid2d;

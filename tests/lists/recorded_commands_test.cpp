@@ -310,6 +310,51 @@ TEST_P(RecordedCommands, ARectangleAndAClipPlaneReplayAsCalled) {
   EXPECT_EQ(pixels(), immediate);
 }
 
+TEST_P(RecordedCommands, AMapIsPackedAsFloatsAndEvaluatesAsTheImmediateOne) {
+  glOrtho(-1, 1, -1, 1, -1, 1);
+  const GLdouble points[20] = {-1, -1, 0, 9, 9, 0, 1, 0, 9, 9, 0.5, -0.5, 0, 9, 9, 1, 1, 0, 9, 9};
+  auto mesh = [] {
+    glEnable(GL_MAP1_VERTEX_3);
+    glMapGrid1f(8, 0, 1);
+    glEvalMesh1(GL_LINE, 0, 8);
+  };
+  glMap1d(GL_MAP1_VERTEX_3, 0, 1, 5, 4, points);
+  const std::vector<GLfloat> immediate = feedback(mesh);
+  ASSERT_FALSE(immediate.empty());
+  glMap1f(GL_MAP1_VERTEX_3, 0, 1, 3, 2, std::vector<GLfloat>(6, 0.0f).data());
+
+  compile(1, [&] { glMap1d(GL_MAP1_VERTEX_3, 0, 1, 5, 4, points); });
+  glCallList(1);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  GLfloat coeff[12] = {};
+  glGetMapfv(GL_MAP1_VERTEX_3, GL_COEFF, coeff);
+  for (int i = 0; i < 4; ++i)
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(coeff[3 * i + c], GLfloat(points[5 * i + c])) << i << "," << c;
+  EXPECT_EQ(feedback(mesh), immediate);
+
+  std::vector<GLfloat> many(31 * 3, 0.5f);
+  compile(2, [&] { glMap1f(GL_MAP1_VERTEX_3, 0, 1, 3, 31, many.data()); });
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  glCallList(2);
+  EXPECT_EQ(glGetError(), GLenum(GL_INVALID_VALUE));
+  GLint order = 0;
+  glGetMapiv(GL_MAP1_VERTEX_3, GL_ORDER, &order);
+  EXPECT_EQ(order, 4) << "the map is unchanged";
+}
+
+TEST_P(RecordedCommands, A2DMapIsPackedUMajor) {
+  GLfloat points[2][3][4];   // u order 2, v order 3, 4 components, strides with a gap
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 3; ++j)
+      for (int c = 0; c < 4; ++c) points[i][j][c] = GLfloat(100 * i + 10 * j + c);
+  compile(1, [&] { glMap2f(GL_MAP2_COLOR_4, 0, 1, 12, 2, 0, 1, 4, 3, &points[0][0][0]); });
+  glCallList(1);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  GLfloat coeff[24] = {};
+  glGetMapfv(GL_MAP2_COLOR_4, GL_COEFF, coeff);
+  EXPECT_EQ(std::vector<GLfloat>(coeff, coeff + 24), std::vector<GLfloat>(&points[0][0][0], &points[0][0][0] + 24));
+}
+
 struct ErrorCase {
   const char* name;
   void (*record)();
@@ -322,6 +367,8 @@ const ErrorCase kErrorCases[] = {
     {"MaterialFace", [] { glMaterialfv(GL_LEFT, GL_AMBIENT, kFour); }, GL_INVALID_ENUM},
     {"FogName", [] { glFogfv(0x1234, kFour); }, GL_INVALID_ENUM},
     {"UncheckedLight", [] { glLightfv(GL_LIGHT0 + 9, GL_AMBIENT, kFour); }, GL_INVALID_ENUM},
+    {"MapTarget", [] { glMap1f(GL_MAP2_INDEX, 0, 1, 1, 2, kFour); }, GL_INVALID_ENUM},
+    {"MapEqualDomain", [] { glMap1f(GL_MAP1_INDEX, 1, 1, 1, 2, kFour); }, GL_INVALID_VALUE},
     {"NegativePixelMap", [] { glPixelMapfv(GL_PIXEL_MAP_I_TO_R, -1, kFour); }, GL_INVALID_VALUE},
 };
 
