@@ -355,6 +355,36 @@ TEST_P(RecordedCommands, A2DMapIsPackedUMajor) {
   EXPECT_EQ(std::vector<GLfloat>(coeff, coeff + 24), std::vector<GLfloat>(&points[0][0][0], &points[0][0][0] + 24));
 }
 
+TEST_P(RecordedCommands, ArrayElementsRecordTheirValuesWhenTheListCompiles) {
+  glOrtho(-1, 1, -1, 1, -1, 1);
+  GLfloat colours[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  GLfloat vertices[9] = {-0.5f, -0.5f, 0, 0.5f, -0.5f, 0, 0, 0.5f, 0};
+  glColorPointer(3, GL_FLOAT, 0, colours);
+  glVertexPointer(3, GL_FLOAT, 0, vertices);
+  glEnableClientState(GL_COLOR_ARRAY);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  auto draw = [] {
+    glBegin(GL_TRIANGLES);
+    for (int i = 0; i < 3; ++i) glArrayElement(i);
+    glEnd();
+  };
+  const std::vector<GLfloat> immediate = feedback(draw);
+  ASSERT_FALSE(immediate.empty());
+  compile(1, draw);
+  for (GLfloat& v : colours) v = 0.5f;
+  for (GLfloat& v : vertices) v = 0.0f;
+  glDisableClientState(GL_COLOR_ARRAY);
+  glDisableClientState(GL_VERTEX_ARRAY);
+  EXPECT_EQ(feedback([] { glCallList(1); }), immediate);
+
+  compile(2, [] {
+    glDrawArrays(42, 0, 3);
+    EXPECT_EQ(glGetError(), GLenum(GL_INVALID_ENUM));
+  });
+  glCallList(2);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 struct ErrorCase {
   const char* name;
   void (*record)();
