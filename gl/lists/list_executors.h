@@ -30,3 +30,6 @@ const void* __glPlayCallLists(const void* payload);
 const void* __glPlayListBase(const void* payload);
 void __glExecuteList(RenderingContext* ctx, GLuint name);
 void __glExecuteCallLists(RenderingContext* ctx, GLsizei n, GLenum type, const void* names);
+
+const void* __glPlayMap1f(const void* payload);
+const void* __glPlayMap2f(const void* payload);

@@ -24,11 +24,8 @@ GLuint listName(CallStream& s) {
   if (k < 240) return k % 16;
   return k & 1 ? ~GLuint(0) : GLuint(INT_MAX) + 1;
 }
-// Not GL_COMPILE_AND_EXECUTE yet: lists do not record glEnd, so a primitive
-// begun in that mode could not be ended while the list stays open, and the
-// context could not be released.
 GLenum listMode(CallStream& s) {
-  static constexpr GLenum modes[] = {GL_COMPILE, GL_COMPILE, GL_COMPILE, GL_COMPILE + 2, 0};
+  static constexpr GLenum modes[] = {GL_COMPILE, GL_COMPILE, GL_COMPILE_AND_EXECUTE, GL_COMPILE + 2, 0};
   return s.pick(modes);
 }
 GLsizei listRange(CallStream& s) {

@@ -101,7 +101,10 @@ void pixelMap(CallStream& s) {
   const GLenum map = e<kPixelMaps>(s);
   const GLint max = limit(GL_MAX_PIXEL_MAP_TABLE, 256);
   const GLsizei n = countUpTo(s, max);
-  kPixelMap<T>(map, n, values<T>(s, n >= 1 && n <= max ? size_t(n) : 1));
+  // A list being compiled records (and so reads) any size up to the driver's
+  // largest table, also where the command itself would refuse it.
+  constexpr GLsizei kLargestTable = 65536;
+  kPixelMap<T>(map, n, values<T>(s, n >= 1 && n <= std::max(max, kLargestTable) ? size_t(n) : 1));
 }
 
 // As many entries as the driver reports the map has.
@@ -132,7 +135,7 @@ template <class T>
 void map1(CallStream& s) {
   const GLenum target = e<kMap1Targets>(s);
   const int k = std::max(mapComponents(target), 1);
-  const MapAxis<T> u = mapAxis<T>(s, k, limit(GL_MAX_EVAL_ORDER, 8));
+  const MapAxis<T> u = mapAxis<T>(s, k, limit(GL_MAX_EVAL_ORDER, 30));
   kMap1<T>(target, u.from, u.to, u.stride, u.order, values<T>(s, size_t(u.reach + k)));
 }
 
@@ -140,7 +143,7 @@ template <class T>
 void map2(CallStream& s) {
   const GLenum target = e<kMap2Targets>(s);
   const int k = std::max(mapComponents(target), 1);
-  const GLint maxOrder = limit(GL_MAX_EVAL_ORDER, 8);
+  const GLint maxOrder = limit(GL_MAX_EVAL_ORDER, 30);
   const MapAxis<T> u = mapAxis<T>(s, k, maxOrder), v = mapAxis<T>(s, k, maxOrder);
   kMap2<T>(target, u.from, u.to, u.stride, u.order, v.from, v.to, v.stride, v.order,
            values<T>(s, size_t(u.reach + v.reach + k)));

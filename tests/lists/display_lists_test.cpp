@@ -239,3 +239,19 @@ TEST_P(ListTest, SharedListsAreSeenByBothContexts) {
   EXPECT_EQ(base(), 33u);
 }
 }  // namespace
+
+namespace {
+// A two-dimensional target given to glMap1 records the enum error and reads
+// none of the points, which it would read as a one-dimensional map's.
+TEST_P(ListTest, AMapOfTheOtherDimensionRecordsItsErrorAndReadsNothing) {
+  const GLfloat* points = new GLfloat[3]{0, 0, 0};
+  glNewList(1, GL_COMPILE);
+  glMap1f(GL_MAP2_VERTEX_3, 0, 1, 3, 4, points);
+  glMap2f(GL_MAP1_VERTEX_3, 0, 1, 3, 4, 0, 1, 12, 4, points);
+  glEndList();
+  delete[] points;
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  glCallList(1);
+  EXPECT_EQ(glGetError(), GLenum(GL_INVALID_ENUM));
+}
+}  // namespace
