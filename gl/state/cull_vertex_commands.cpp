@@ -24,3 +24,11 @@ extern "C" void __glSetCullVertexPositiondv(GLenum pname, const GLdouble* params
   for (int i = 0; i < 4; ++i) position[i] = static_cast<GLfloat>(params[i]);
   __glSetCullVertexPositionfv(pname, position);
 }
+
+// Run at once while a list is open.
+extern "C" {
+void __glCompileSetCullVertexPositionfv(GLenum pname, const GLfloat* params)
+    __attribute__((alias("__glSetCullVertexPositionfv")));
+void __glCompileSetCullVertexPositiondv(GLenum pname, const GLdouble* params)
+    __attribute__((alias("__glSetCullVertexPositiondv")));
+}
