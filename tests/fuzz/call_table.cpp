@@ -3,6 +3,7 @@
 // built yet (its slot holds the stub) are left out of a stream at run time,
 // and a test checks that every built command has its row.
 #include "call_table.h"
+#include "call_rows.h"
 #include <cstring>
 #include <vector>
 #include "arguments.h"
@@ -16,12 +17,6 @@
 using namespace fuzz;
 
 namespace {
-#define ROW(command, weight, insideBegin, ...) \
-  CallRow{#command, weight, insideBegin, &call<&command __VA_OPT__(, ) __VA_ARGS__>}
-#define EXTENSION_ROW(command, weight, insideBegin, ...)                                    \
-  CallRow{#command, weight, insideBegin,                                                   \
-          &callSlot<kSlot_##command, PFN_##command __VA_OPT__(, ) __VA_ARGS__>}
-#define STEP(name, weight, insideBegin, procedure) CallRow{name, weight, insideBegin, procedure}
 
 constexpr GLbitfield kClearBits =
     GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_ACCUM_BUFFER_BIT;

@@ -4,18 +4,13 @@
 #include <vector>
 #include "arguments.h"
 #include "call_table.h"
+#include "call_rows.h"
 #include "client_memory_steps.h"
 #include "later_enum_sets.h"
 
 using namespace fuzz;
 
 namespace {
-#define ROW(command, weight, insideBegin, ...) \
-  CallRow{#command, weight, insideBegin, &call<&command __VA_OPT__(, ) __VA_ARGS__>}
-#define EXTENSION_ROW(command, weight, insideBegin, ...)                                    \
-  CallRow{#command, weight, insideBegin,                                                   \
-          &callSlot<kSlot_##command, PFN_##command __VA_OPT__(, ) __VA_ARGS__>}
-#define STEP(name, weight, insideBegin, procedure) CallRow{name, weight, insideBegin, procedure}
 
 // List names stay few, so streams call, replace and delete the lists they
 // made; now and then a name past them, or the ends of the range.
