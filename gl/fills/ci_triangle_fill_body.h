@@ -60,22 +60,12 @@ void setUpPlanes(SpanletRecord& rec, RenderingContext* ctx, const FillTriangle& 
   }
   if constexpr (P::kInterpolates) {
     PlaneTerms terms = planeTermsOf(tri);
-    if constexpr (P::kDepth) {
-      float scale = ctx->depthScale;
-      setUpDepthPlane(rec.spanZ, terms, tri.top->winCoords[2] * scale, tri.mid->winCoords[2] * scale,
-                      tri.bottom->winCoords[2] * scale);
-    }
+    if constexpr (P::kDepth) rgba_fill::setUpScaledDepthPlane(rec, ctx, tri, terms);
     if constexpr (P::kSmooth)
       setUpFixed16Plane(rec.colorIter[0], terms, planeIndexOf(ctx, tri.top->colorPtr),
                         planeIndexOf(ctx, tri.mid->colorPtr), planeIndexOf(ctx, tri.bottom->colorPtr), P::kColorBias);
     if constexpr (P::kTexture) rgba_fill::describeLevelZero(rec, ctx);
-    if constexpr (P::kAffine) {
-      rgba_fill::TexturePoint top = rgba_fill::affineTexturePoint(tri.top);
-      rgba_fill::TexturePoint mid = rgba_fill::affineTexturePoint(tri.mid);
-      rgba_fill::TexturePoint bottom = rgba_fill::affineTexturePoint(tri.bottom);
-      setUpFixed16Plane(rec.texS, terms, top.s, mid.s, bottom.s, 0.0);
-      setUpFixed16Plane(rec.texT, terms, top.t, mid.t, bottom.t, 0.0);
-    }
+    if constexpr (P::kAffine) rgba_fill::setUpAffineTexturePlanes(rec, tri, terms);
     if constexpr (P::kPerspective) {
       const bool divided = (ctx->rasterModeFlags & RasterTexCoordsDivided) != 0;
       float top[3], mid[3], bottom[3];

@@ -129,6 +129,23 @@ void finishSetUp(SpanletRecord& rec, RenderingContext* ctx, const FillTriangle& 
   rec.spanContext = ctx;
 }
 
+// The depth plane in depth-buffer units, shared by the RGBA and colour-index fills.
+inline void setUpScaledDepthPlane(SpanletRecord& rec, const RenderingContext* ctx, const FillTriangle& tri,
+                                  const PlaneTerms& terms) {
+  const float scale = ctx->depthScale;
+  setUpDepthPlane(rec.spanZ, terms, tri.top->winCoords[2] * scale, tri.mid->winCoords[2] * scale,
+                  tri.bottom->winCoords[2] * scale);
+}
+
+// s and t stepped in 16.16 texels across an affine-textured triangle.
+inline void setUpAffineTexturePlanes(SpanletRecord& rec, const FillTriangle& tri, const PlaneTerms& terms) {
+  const TexturePoint top = affineTexturePoint(tri.top);
+  const TexturePoint mid = affineTexturePoint(tri.mid);
+  const TexturePoint bottom = affineTexturePoint(tri.bottom);
+  setUpFixed16Plane(rec.texS, terms, top.s, mid.s, bottom.s, 0.0);
+  setUpFixed16Plane(rec.texT, terms, top.t, mid.t, bottom.t, 0.0);
+}
+
 template <uint32_t Key>
 void setUpPlanes(SpanletRecord& rec, RenderingContext* ctx, const FillTriangle& tri) {
   using P = Planes<Key>;
@@ -143,11 +160,7 @@ void setUpPlanes(SpanletRecord& rec, RenderingContext* ctx, const FillTriangle& 
   }
   if constexpr (P::kInterpolates) {
     PlaneTerms terms = planeTermsOf(tri);
-    if constexpr (P::kDepth) {
-      float scale = ctx->depthScale;
-      setUpDepthPlane(rec.spanZ, terms, tri.top->winCoords[2] * scale, tri.mid->winCoords[2] * scale,
-                      tri.bottom->winCoords[2] * scale);
-    }
+    if constexpr (P::kDepth) setUpScaledDepthPlane(rec, ctx, tri, terms);
     if constexpr (P::kSmooth) {
       ChannelColor top = channelColorOf(ctx, tri.top->colorPtr);
       ChannelColor mid = channelColorOf(ctx, tri.mid->colorPtr);
@@ -156,13 +169,7 @@ void setUpPlanes(SpanletRecord& rec, RenderingContext* ctx, const FillTriangle& 
         setUpFixed16Plane(rec.colorIter[i], terms, top.c[i], mid.c[i], bottom.c[i], P::kColorBias);
     }
     if constexpr (P::kTexture) describeLevelZero(rec, ctx);
-    if constexpr (P::kAffine) {
-      TexturePoint top = affineTexturePoint(tri.top);
-      TexturePoint mid = affineTexturePoint(tri.mid);
-      TexturePoint bottom = affineTexturePoint(tri.bottom);
-      setUpFixed16Plane(rec.texS, terms, top.s, mid.s, bottom.s, 0.0);
-      setUpFixed16Plane(rec.texT, terms, top.t, mid.t, bottom.t, 0.0);
-    }
+    if constexpr (P::kAffine) setUpAffineTexturePlanes(rec, tri, terms);
     if constexpr (P::kPerspective) {
       const VertexRecord* v[3] = {tri.top, tri.mid, tri.bottom};
       float s[3], t[3], q[3];
