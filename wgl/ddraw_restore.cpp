@@ -5,6 +5,7 @@
 #include "context_record.h"
 #include "ddraw_buffers.h"
 #include "ddraw_process.h"
+#include "host/gdi.h"
 #include "host/kernel.h"
 #include "pixel_formats.h"
 #include "wgl_process.h"
@@ -64,6 +65,10 @@ BOOL __wglDDrawRestoreSurface(BufferDescription* buffer, DrawableBuffers* drawab
   WglContextRecord* record = workingRecord(drawable);
   if (!record || !record->context) return endProcess();
   __wglMarkOfferedFormatsStale();
+  if (!HostDescribePixelFormat(record->ownDC, record->pixelFormat, sizeof(PixelFormatDescriptor),
+                               &record->pixelFormatDescriptor))
+    return endProcess();
+  record->pixelFormatDescriptor.layerType = 0;
   VisualConfig& visual = record->context->visualConfig;
   const uint32_t memoryDrawable = visual.memoryDrawable;
   __wglVisualFromPixelFormat(&visual, &record->pixelFormatDescriptor);

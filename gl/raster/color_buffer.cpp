@@ -39,20 +39,9 @@ bool hasValueFill(const ColorBuffer* b) {
 bool plainStore(const RenderingContext* ctx) { return !(ctx->rasterModeFlags & (RasterLogicOp | RasterBlend)); }
 }  // namespace
 
-void __glInitColorBuffer(ColorBuffer* b, RenderingContext* ctx) {
-  __glInitBufferObject(&b->header);
-  b->spanColorOps = 0;
-  b->fetchRun = __glFetchPixelRun;
-  b->storeAccumRun = __glStoreAccumRun;
-  b->clearProc = __glClearColorBuffer;
-  b->clearRectProc = __glClearColorRectGeneric;
-  b->validateProc = __glChooseColorBufferProcs;
-  b->fetchSpan = b->fetchSpanMasked = __glFetchSpanDestColors;
-  b->storeSpan = __glStoreColorSpan;
-  b->storeSpanMasked = __glStoreColorSpanMasked;
-  b->storePixel = nullptr;
-
-  const VisualConfig& v = ctx->visualConfig;
+// Each channel's maximum is its mask moved down to bit 0, so that colours
+// scaled by the maximum and shifted back up land inside the mask.
+void __glSetColorChannelLayout(ColorBuffer* b, const VisualConfig& v) {
   for (int c = 0; c < 3; ++c) {
     const uint32_t mask = v.channelMasks[c];
     const uint32_t shift = mask ? uint32_t(std::countr_zero(mask)) : 0u;
@@ -67,6 +56,24 @@ void __glInitColorBuffer(ColorBuffer* b, RenderingContext* ctx) {
   b->channelShift[3] = alphaShift;
   b->alphaMaxInt = alphaMask ? alphaMask >> alphaShift : 255u;
   b->alphaMax = float(b->alphaMaxInt);
+}
+
+void __glInitColorBuffer(ColorBuffer* b, RenderingContext* ctx) {
+  __glInitBufferObject(&b->header);
+  b->spanColorOps = 0;
+  b->fetchRun = __glFetchPixelRun;
+  b->storeAccumRun = __glStoreAccumRun;
+  b->clearProc = __glClearColorBuffer;
+  b->clearRectProc = __glClearColorRectGeneric;
+  b->validateProc = __glChooseColorBufferProcs;
+  b->fetchSpan = b->fetchSpanMasked = __glFetchSpanDestColors;
+  b->storeSpan = __glStoreColorSpan;
+  b->storeSpanMasked = __glStoreColorSpanMasked;
+  b->storePixel = nullptr;
+
+  const VisualConfig& v = ctx->visualConfig;
+  __glSetColorChannelLayout(b, v);
+  const uint32_t alphaMask = v.channelMasks[3];
   b->pixelWriteMask = allChannels(ctx);
   b->pixelKeepMask = 0;
 

@@ -61,6 +61,7 @@ inline void __glCloseBufferAccess(RenderingContext* ctx) {
 
 // Colour buffer.
 void __glInitColorBuffer(ColorBuffer* buffer, RenderingContext* ctx);
+void __glSetColorChannelLayout(ColorBuffer* buffer, const VisualConfig& visual);
 void __glChooseColorBufferProcs(RenderingContext* ctx, ColorBuffer* buffer);
 void __glChooseColorBufferProcs16(RenderingContext* ctx, ColorBuffer* buffer);
 void __glClassifyPixelFormat(RenderingContext* ctx, ColorBuffer* buffer);

@@ -262,7 +262,7 @@ TEST_F(Swap, ADisplayModeChangeMakesTheSurfacesAgain) {
   ASSERT_TRUE(makeCurrent());
   IDirectDrawSurface* back = surfaceWithCaps(kOffScreenVideoCaps);
   paintBack(back);
-  HostTestChangeDisplayMode(800, 600, 16, 0, 0, 0);
+  HostTestChangeDisplayMode(800, 600, 16, 0xF800, 0x07E0, 0x001F);
   EXPECT_FALSE(wglSwapBuffers(dc()));
   IDirectDrawSurface* again = surfaceWithCaps(kOffScreenVideoCaps);
   ASSERT_NE(again, nullptr);
@@ -275,9 +275,24 @@ TEST_F(Swap, ADisplayModeChangeMakesTheSurfacesAgain) {
   EXPECT_TRUE(exitCodes.empty());
 }
 
+TEST_F(Swap, ADisplayModeChangeToAnotherPixelSizeStoresColoursInTheNewLayout) {
+  ASSERT_TRUE(makeCurrent());
+  HostTestChangeDisplayMode(800, 600, 32, 0xFF0000, 0x00FF00, 0x0000FF);
+  EXPECT_FALSE(wglSwapBuffers(dc()));
+  ASSERT_TRUE(exitCodes.empty());
+  glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glFinish();
+  IDirectDrawSurface* back = surfaceWithCaps(kOffScreenVideoCaps);
+  ASSERT_NE(back, nullptr);
+  LONG pitch = 0;
+  const uint8_t* memory = surfaceMemory(back, &pitch);
+  EXPECT_EQ(reinterpret_cast<const uint32_t*>(memory + 3 * pitch)[4] & 0xFFFFFF, 0xFF00FFu);
+}
+
 TEST_F(Swap, ADisplayModeChangeWhoseSurfacesCannotBeMadeEndsTheProcess) {
   ASSERT_TRUE(makeCurrent());
-  HostTestChangeDisplayMode(800, 600, 16, 0, 0, 0);
+  HostTestChangeDisplayMode(800, 600, 16, 0xF800, 0x07E0, 0x001F);
   HostDDrawTestFail(DDrawCall::CreateSurface, DDERR_OUTOFVIDEOMEMORY, -1);
   EXPECT_FALSE(wglSwapBuffers(dc()));
   ASSERT_FALSE(exitCodes.empty());
