@@ -70,6 +70,7 @@ TextureObject* __glCreateTextureObject(RenderingContext* ctx, GLuint name, int32
   texture->texObjectProcs = {destroyTextureObject, noUpload, __glEvictTexture};
   texture->setLevelImage = targetIndex >= 2 ? __glBoardSetProxyTexLevel : __glBoardAllocTexLevel;
   texture->releaseLevel = __glBoardFreeTexLevel;
+  texture->storeImageProc = __glStoreTexImageAndEvict;
   texture->copyImageProc = __glCopyTexImageAndEvict;
   texture->colorTable.tableInternalFormat = GL_RGBA;
   texture->colorTable.tableComponents = 4;

@@ -64,7 +64,7 @@ struct FormatProcs {
 
 // B.5: a memory row's components become RGBA (or an index, stencil or depth
 // value passes its transfer).
-void addFormatConversion(RenderingContext* ctx, PixelOpRecord* op, const Flags& f, Appender* out) {
+void addFormatConversion(PixelOpRecord* op, const Flags& f, Appender* out) {
   static const FormatProcs kFormats[] = {
       {InternalRedAlpha, true, __glTransferRedAlpha, __glExpandRedAlphaScaled, __glExpandRedAlpha, false},
       {GL_RED, true, __glTransferRed, __glExpandRedScaled, __glExpandRed, true},
@@ -82,22 +82,23 @@ void addFormatConversion(RenderingContext* ctx, PixelOpRecord* op, const Flags& 
       {GL_INTENSITY, false, nullptr, __glExpandIntensityScaled, __glExpandIntensity, true},
   };
   const GLenum format = op->source.format;
-  const uint8_t* flags = ctx->pixelPathFlags;
+  // The transfer of the source's kind, where the operation allows one (an
+  // image read back from a texture or stored into a colour table has none).
   switch (format) {
     case GL_COLOR_INDEX:
-      if (flags[IndexTransfer]) out->add(__glShiftOffsetIndexSpan);
+      if (f.applyTransfer) out->add(__glShiftOffsetIndexSpan);
       return;
     case GL_STENCIL_INDEX:
-      if (flags[StencilTransfer]) out->add(__glShiftOffsetStencilSpan);
+      if (f.applyTransfer) out->add(__glShiftOffsetStencilSpan);
       return;
     case GL_DEPTH_COMPONENT:
-      if (flags[DepthTransfer]) out->add(__glScaleBiasDepthSpan);
+      if (f.applyTransfer) out->add(__glScaleBiasDepthSpan);
       return;
     default: break;
   }
   for (const FormatProcs& p : kFormats) {
     if (p.format != format) continue;
-    const bool transfer = format == InternalRedAlpha ? f.applyTransfer : (flags[ColorTransfer] && p.transfers);
+    const bool transfer = f.applyTransfer && p.transfers;
     PixelSpanProc chosen = transfer ? p.transfer : op->scaleToColorMax ? p.scaled : p.plain;
     if (transfer || chosen) out->add(chosen);
     if (p.clearsAlpha && op->clearAlpha) out->add(__glClearAlpha);
@@ -190,7 +191,7 @@ void addRowRepair(const ClientImageLayout& s, const Flags& f, Appender* out) {
 }
 
 // B: the memory source stage.
-void addMemorySource(RenderingContext* ctx, PixelOpRecord* op, const Flags& f, Appender* out) {
+void addMemorySource(RenderingContext*, PixelOpRecord* op, const Flags& f, Appender* out) {
   ClientImageLayout& s = op->source;
   addRowRepair(s, f, out);
   const bool indexLike = s.format == GL_COLOR_INDEX || s.format == GL_STENCIL_INDEX;
@@ -202,7 +203,7 @@ void addMemorySource(RenderingContext* ctx, PixelOpRecord* op, const Flags& f, A
   }
   if (f.clampSource) out->add(__glClampUnitUnpack);
   if (s.type == GL_BITMAP) out->add(f.atLeastOne ? __glUnpackBitmapToFloat : __glUnpackBitmapToFloatZoomed);
-  if (f.convertFormat) addFormatConversion(ctx, op, f, out);
+  if (f.convertFormat) addFormatConversion(op, f, out);
 }
 
 // D: the memory destination stage.

@@ -1,37 +1,13 @@
 // glColorTableEXT, glColorSubTableEXT, glCopyColorTableEXT, glGetColorTableEXT
 // and the parameter queries: the extension entries of colour tables.
 #include "color_tables.h"
-#include "frame_buffer_rows.h"
 #include "gl/geometry/command_context.h"
 #include "gl/state/state_command.h"
-#include "tex_image_convert.h"
+#include "tex_image_checks.h"
 #include "texture_objects.h"
 
 namespace {
 bool isProxy(GLenum target) { return target == GL_PROXY_TEXTURE_1D || target == GL_PROXY_TEXTURE_2D; }
-
-void storeCopiedEntries(void* target, int32_t, int32_t column, const uint8_t* rgba, int32_t count) {
-  auto* t = static_cast<TextureObject*>(target);
-  for (int32_t i = 0; i < count; ++i) __glColorTableEntryFromRgba(t, column + i, rgba + 4 * i);
-}
-
-// One table entry as a client pixel of an unsigned-byte format.
-void packEntry(GLenum format, const uint8_t* c, uint8_t* d) {
-  switch (format) {
-    case GL_RED: case GL_LUMINANCE: d[0] = c[0]; break;
-    case GL_GREEN: d[0] = c[1]; break;
-    case GL_BLUE: d[0] = c[2]; break;
-    case GL_ALPHA: d[0] = c[3]; break;
-    case GL_LUMINANCE_ALPHA: d[0] = c[0], d[1] = c[3]; break;
-    case GL_RGB: d[0] = c[0], d[1] = c[1], d[2] = c[2]; break;
-    case GL_BGR_EXT: d[0] = c[2], d[1] = c[1], d[2] = c[0]; break;
-    case GL_BGRA_EXT: d[0] = c[2], d[1] = c[1], d[2] = c[0], d[3] = c[3]; break;
-    case GL_ABGR_EXT: d[0] = c[3], d[1] = c[2], d[2] = c[1], d[3] = c[0]; break;
-    default: d[0] = c[0], d[1] = c[1], d[2] = c[2], d[3] = c[3]; break;
-  }
-}
-
-uint32_t packedBytes(GLenum format) { return format == GL_ABGR_EXT ? 4 : __glByteImageComponents(format); }
 
 // The word of a parameter of the table bound to the target, or null after
 // GL_INVALID_ENUM.
@@ -99,11 +75,14 @@ void __glCopyColorTableEXT(GLenum target, GLenum internalFormat, GLint x, GLint 
   if (!t || !__glRespecifyColorTable(ctx, t, target, internalFormat, width)) return;
   PixelOpRecord op{};
   __glSetPixelOpFrameBufferSource(ctx, &op, x, y, width, 1);
-  op.dest.data = t->palette;
-  op.dest.rowLength = width;
-  op.dest.alignment = 1;
+  __glSetPixelOpColorTableSide(&op.dest, t, 0);
+  // The clip moves the destination's skips, so the layouts come after it.
   if (!__glClipReadRect(ctx, &op)) return;
-  __glReadFrameBufferRows(ctx, &op, storeCopiedEntries, t);
+  __glComputeUnpackLayout(&op);
+  __glComputePackLayout(&op);
+  const uint32_t mask = ctx->readBufferMask;
+  if (ctx->beginPixelAccess(ctx, mask)) ctx->imageCopyProc(ctx, t, &op);
+  ctx->endPixelAccess(ctx, mask);
   __glMarkDirty(ctx, DirtyPixels);
 }
 
@@ -111,17 +90,15 @@ void __glGetColorTableEXT(GLenum target, GLenum format, GLenum type, GLvoid* dat
   RenderingContext* ctx = __glValidatedContextOutsideBeginEnd();
   if (!ctx) return;
   if (__glCheckColorTableArgs(target, GL_RGB, 0, format, type) != GL_NO_ERROR) return __glSetError(GL_INVALID_ENUM);
-  const TextureObject* t = __glGetBoundTexture(ctx, target, ctx->activeTexture);
-  const uint32_t bytes = packedBytes(format);
-  if (!t || !t->palette || !data || isProxy(target) || type != GL_UNSIGNED_BYTE || bytes == 0) return;
-  const GLint width = t->colorTable.tableWidth;
-  const ByteImageRows rows = __glByteImageRows(ctx->packState, false, width, bytes);
-  uint8_t* d = static_cast<uint8_t*>(data) + rows.first;
-  for (GLint i = 0; i < width; ++i, d += bytes) {
-    uint8_t rgba[4];
-    __glColorTableEntryToRgba(t, i, rgba);
-    packEntry(format, rgba, d);
-  }
+  TextureObject* t = __glGetBoundTexture(ctx, target, ctx->activeTexture);
+  if (!t || !t->palette || !data || isProxy(target) || t->colorTable.tableWidth <= 0) return;
+  PixelOpRecord op{};
+  __glSetPixelOpClientDest(ctx, &op, t->colorTable.tableWidth, 1, 1, format, type, data);
+  __glSetPixelOpColorTableSide(&op.source, t, 0);
+  __glComputeUnpackLayout(&op);
+  __glComputePackLayout(&op);
+  op.scaleToColorMax = 0;
+  ctx->imageStoreProc(ctx, &op, 0);
 }
 
 void __glGetColorTableParameterivEXT(GLenum target, GLenum pname, GLint* params) {

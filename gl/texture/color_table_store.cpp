@@ -1,9 +1,7 @@
 // The colour-table slot procedures: storage and the entries of a table.
-// Client data goes through the unsigned-byte image reader of the texture
-// images; other types store no entries.
 #include <cstring>
 #include "color_tables.h"
-#include "tex_image_convert.h"
+#include "tex_image_checks.h"
 #include "texture_objects.h"
 
 namespace {
@@ -21,20 +19,32 @@ void clearBeyondWidth(TextureObject* t) {
   if (t->palette && used < t->colorTable.paletteBytes) std::memset(t->palette + used, 0, t->colorTable.paletteBytes - used);
 }
 
-// Entries first .. first + count - 1 from a client image of count × 1 pixels.
+// Entries first .. first + count - 1 from a client image of count × 1
+// pixels, through the pixel path without pixel transfer.
 void storeEntries(RenderingContext* ctx, TextureObject* t, GLint first, GLsizei count, GLenum format, GLenum type,
                   const GLvoid* data, int packed) {
-  const uint32_t bytes = __glByteImageComponents(format);
-  if (!data || !t->palette || type != GL_UNSIGNED_BYTE || bytes == 0) return;
-  const ByteImageRows rows = __glByteImageRows(ctx->unpackState, packed != 0, count, bytes);
-  const auto* s = static_cast<const uint8_t*>(data) + rows.first;
-  for (GLsizei i = 0; i < count; ++i, s += bytes) {
-    uint8_t rgba[4];
-    __glByteImagePixelToRgba(format, s, rgba);
-    __glColorTableEntryFromRgba(t, first + i, rgba);
-  }
+  if (!data || !t->palette || count <= 0) return;
+  PixelOpRecord op{};
+  __glSetPixelOpClientSource(ctx, &op, count, 1, 1, format, type, data, packed);
+  __glSetPixelOpColorTableSide(&op.dest, t, first);
+  __glComputeUnpackLayout(&op);
+  __glComputePackLayout(&op);
+  op.scaleToColorMax = 0;
+  ctx->imageStoreProc(ctx, &op, 0);
 }
 }  // namespace
+
+void __glSetPixelOpColorTableSide(ClientImageLayout* side, TextureObject* t, GLint first) {
+  side->format = t->paletteBaseFormat;
+  side->type = GL_UNSIGNED_BYTE;
+  side->data = t->palette;
+  side->swapBytes = 0;
+  side->lsbFirst = 0;
+  side->skipPixels = first;
+  side->skipRows = 0;
+  side->rowLength = t->colorTable.tableWidth;
+  side->alignment = 1;
+}
 
 void __glColorTableEntryToRgba(const TextureObject* t, GLint i, uint8_t* c) {
   const uint8_t* e = t->palette + size_t(i) * size_t(t->colorTable.tableComponents);

@@ -1,6 +1,7 @@
 // Colour tables of paletted textures: one per texture object.
 #pragma once
 #include "gl_error.h"
+#include "gl/pixels/pixel_op.h"
 #include "rendering_context.h"
 
 // Fills the description from the internal format and width; false for an
@@ -20,6 +21,8 @@ void __glStoreColorSubTable(RenderingContext* ctx, GLenum target, GLsizei start,
 // GL_OUT_OF_MEMORY, table unchanged) when the storage cannot grow.
 bool __glRespecifyColorTable(RenderingContext* ctx, TextureObject* texture, GLenum target, GLenum internalFormat,
                              GLsizei width);
+// The table's entries from `first` on as one side of a pixel operation.
+void __glSetPixelOpColorTableSide(ClientImageLayout* side, TextureObject* texture, GLint first);
 // Entry i of the table as red, green, blue, alpha bytes and back.
 void __glColorTableEntryToRgba(const TextureObject* texture, GLint i, uint8_t* rgba);
 void __glColorTableEntryFromRgba(TextureObject* texture, GLint i, const uint8_t* rgba);

@@ -1,6 +1,6 @@
 // glCopyTexImage1D/2D and glCopyTexSubImage1D/2D: levels filled from the
-// read buffer once the board has finished what it was drawing.
-#include "frame_buffer_rows.h"
+// read buffer, through the pixel path, once the board has finished what it
+// was drawing.
 #include "gl/geometry/command_context.h"
 #include "gl/state/state_command.h"
 #include "tex_image_checks.h"
@@ -9,13 +9,6 @@
 #include "texture_objects.h"
 
 namespace {
-void storeRow(void* target, int32_t row, int32_t column, const uint8_t* rgba, int32_t count) {
-  auto* l = static_cast<TextureLevel*>(target);
-  const uint32_t bytes = __glBytesPerTexel(l->levelFormat);
-  uint8_t* d = l->texels + (size_t(row) * size_t(l->levelSize[0]) + size_t(column)) * bytes;
-  for (int32_t i = 0; i < count; ++i, d += bytes) __glStoreTexelBytes(l->storageType, rgba + 4 * i, d);
-}
-
 // The context after the begin-state handling and the wait for the board.
 RenderingContext* copyContext() {
   RenderingContext* ctx = __glValidatedContextOutsideBeginEnd();
@@ -30,7 +23,10 @@ bool copyRect(RenderingContext* ctx, TextureObject* texture, GLint level, GLint 
   PixelOpRecord op{};
   __glSetPixelOpFrameBufferSource(ctx, &op, x, y, width, height);
   __glSetPixelOpTexSubLevelDest(ctx, &op, texture, level, x0, y0);
+  // The clip moves the destination's skips, so the layouts come after it.
   if (!__glClipReadRect(ctx, &op)) return false;
+  __glComputeUnpackLayout(&op);
+  __glComputePackLayout(&op);
   texture->copyImageProc(ctx, &op, texture, level);
   return true;
 }
@@ -66,24 +62,6 @@ void copyTexSubImage(GLenum target, GLint level, GLint xoffset, GLint yoffset, G
   __glMarkDirty(ctx, DirtyLighting);
 }
 }  // namespace
-
-void __glSetPixelOpTexSubLevelDest(RenderingContext*, PixelOpRecord* op, TextureObject* texture, GLint level,
-                                   GLint column, GLint row) {
-  const TextureLevel* l = texture->levels[level];
-  ClientImageLayout& d = op->dest;
-  d.data = l->texels;
-  d.format = l->levelFormat ? l->levelFormat->descPixelFormat : 0;
-  d.type = l->levelFormat ? l->levelFormat->descPixelType : 0;
-  d.skipPixels = column;
-  d.skipRows = row;
-  d.rowLength = l->levelSize[0];
-  d.alignment = 1;
-}
-
-void __glCopyTexImageAndEvict(RenderingContext* ctx, PixelOpRecord* op, TextureObject* texture, GLint level) {
-  __glReadFrameBufferRows(ctx, op, storeRow, texture->levels[level]);
-  texture->texObjectProcs.unload(ctx, texture);
-}
 
 extern "C" {
 void glCopyTexImage1D(GLenum target, GLint level, GLenum internalFormat, GLint x, GLint y, GLsizei width,

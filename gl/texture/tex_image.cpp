@@ -136,10 +136,14 @@ void specify(RenderingContext* ctx, TextureObject* texture, const TexImage& im) 
                       __glConvertTexImageFast(level, im.pixels, im.width, im.height,
                                               __glTexImageLayoutCode(im.format, im.type, level->levelBaseFormat,
                                                                      level->levelFormat->bitsPerTexel));
-    // A 1D level's image is the middle of its 2 × border + 1 rows.
-    if (!fast)
-      __glStoreTexImageBytes(ctx, level, im.dimension == 1 ? im.border : 0, im.width, im.height, im.format, im.type,
-                             im.pixels, im.fromList);
+    if (!fast) {
+      PixelOpRecord op{};
+      __glSetPixelOpClientSource(ctx, &op, im.width, im.height, 1, im.format, im.type, im.pixels, im.fromList);
+      __glSetPixelOpTexLevelDest(ctx, &op, texture, im.level);
+      __glComputeUnpackLayout(&op);
+      __glComputePackLayout(&op);
+      texture->storeImageProc(ctx, &op, texture, im.level);
+    }
   }
   if (proxy) return;
   __glTexLevelRespecified(ctx, texture, im.level, im.dimension);

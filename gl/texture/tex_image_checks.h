@@ -32,12 +32,22 @@ void __glTexLevelRespecified(RenderingContext* ctx, TextureObject* texture, GLin
 void __glStoreTexSubImage2D(RenderingContext* ctx, TextureObject* texture, GLint level, GLint xoffset,
                             GLint yoffset, GLsizei width, GLsizei height);
 
-// The destination side of a copy into a level: its texels from column,
-// row on (border included).
+// The sides of a pixel operation on texture images. A client side takes the
+// unpack (source) or pack (destination) state; plain: packed rows, as a
+// display list holds them. A level side is the level's texels in the pixel
+// path's format and type of its storage; a sub-level destination starts at
+// column, row (border included).
+void __glSetPixelOpClientSource(RenderingContext* ctx, PixelOpRecord* op, GLsizei width, GLsizei height,
+                                GLsizei depth, GLenum format, GLenum type, const GLvoid* pixels, int plain);
+void __glSetPixelOpClientDest(RenderingContext* ctx, PixelOpRecord* op, GLsizei width, GLsizei height, GLsizei depth,
+                              GLenum format, GLenum type, GLvoid* pixels);
+void __glSetPixelOpTexLevelDest(RenderingContext* ctx, PixelOpRecord* op, TextureObject* texture, GLint level);
+void __glSetPixelOpTexLevelSource(RenderingContext* ctx, PixelOpRecord* op, TextureObject* texture, GLint level);
 void __glSetPixelOpTexSubLevelDest(RenderingContext* ctx, PixelOpRecord* op, TextureObject* texture, GLint level,
                                    GLint column, GLint row);
-// The object's copy procedure: the read rows into the level, then the board
-// copy is dropped.
+// The object's store and copy procedures: the image into the level through
+// the pixel path (with pixel transfer), then the board copy is dropped.
+void __glStoreTexImageAndEvict(RenderingContext* ctx, PixelOpRecord* op, TextureObject* texture, GLint level);
 void __glCopyTexImageAndEvict(RenderingContext* ctx, PixelOpRecord* op, TextureObject* texture, GLint level);
 
 // The begin-state handling of the list bodies of the image commands; null

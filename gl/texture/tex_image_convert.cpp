@@ -1,6 +1,5 @@
-// Direct conversions of client images into texture levels, and the
-// unsigned-byte image store and read-back that serve until the pixel path
-// carries texture images.
+// Direct conversions of client images into texture levels: the images the
+// pixel path would store unchanged as texels of the level's storage.
 #include "tex_image_convert.h"
 #include <cstring>
 #include "texel_formats.h"
@@ -9,9 +8,6 @@ namespace {
 uint16_t rgb565(unsigned r, unsigned g, unsigned b) { return uint16_t((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3)); }
 uint16_t argb4444(unsigned r, unsigned g, unsigned b, unsigned a) {
   return uint16_t((a >> 4) << 12 | (r >> 4) << 8 | (g >> 4) << 4 | (b >> 4));
-}
-uint16_t argb1555(unsigned r, unsigned g, unsigned b, unsigned a) {
-  return uint16_t((a >> 7) << 15 | (r >> 3) << 10 | (g >> 3) << 5 | (b >> 3));
 }
 void put16(uint8_t* p, uint16_t v) { std::memcpy(p, &v, 2); }
 uint16_t get16(const uint8_t* p) {
@@ -61,99 +57,13 @@ constexpr FastConversion kFastConversions[] = {
     {0x08340820, StorageBgra8888, 2, packed5551To8888},
 };
 
-// Bytes one client pixel of an unsigned-byte format takes, 0 for formats
-// the byte store does not read.
-uint32_t byteComponents(GLenum format) {
-  switch (format) {
-    case GL_LUMINANCE: case GL_ALPHA: case GL_COLOR_INDEX: case GL_RED: case GL_GREEN: case GL_BLUE: return 1;
-    case GL_LUMINANCE_ALPHA: return 2;
-    case GL_RGB: case GL_BGR_EXT: return 3;
-    case GL_RGBA: case GL_BGRA_EXT: return 4;
-    default: return 0;
-  }
-}
-
-// A client pixel as red, green, blue, alpha (an index in red).
-void toRgba(GLenum format, const uint8_t* s, uint8_t* c) {
-  switch (format) {
-    case GL_LUMINANCE: c[0] = c[1] = c[2] = s[0], c[3] = 255; break;
-    case GL_LUMINANCE_ALPHA: c[0] = c[1] = c[2] = s[0], c[3] = s[1]; break;
-    case GL_ALPHA: c[0] = c[1] = c[2] = 0, c[3] = s[0]; break;
-    case GL_COLOR_INDEX: case GL_RED: c[0] = s[0], c[1] = c[2] = 0, c[3] = 255; break;
-    case GL_GREEN: c[1] = s[0], c[0] = c[2] = 0, c[3] = 255; break;
-    case GL_BLUE: c[2] = s[0], c[0] = c[1] = 0, c[3] = 255; break;
-    case GL_RGB: c[0] = s[0], c[1] = s[1], c[2] = s[2], c[3] = 255; break;
-    case GL_BGR_EXT: c[0] = s[2], c[1] = s[1], c[2] = s[0], c[3] = 255; break;
-    case GL_RGBA: c[0] = s[0], c[1] = s[1], c[2] = s[2], c[3] = s[3]; break;
-    case GL_BGRA_EXT: c[0] = s[2], c[1] = s[1], c[2] = s[0], c[3] = s[3]; break;
-    default: c[0] = c[1] = c[2] = 0, c[3] = 255; break;
-  }
-}
-
-// One texel of the level's storage from red, green, blue, alpha.
-void storeTexel(uint32_t storage, const uint8_t* c, uint8_t* d) {
-  switch (storage) {
-    case StorageL8: case StorageI8: case StorageCi8: d[0] = c[0]; break;
-    case StorageA8: d[0] = c[3]; break;
-    case StorageL8A8: d[0] = c[0], d[1] = c[3]; break;
-    case StorageRgb565: case StorageL565: case StorageI565: put16(d, rgb565(c[0], c[1], c[2])); break;
-    case StorageArgb4444: put16(d, argb4444(c[0], c[1], c[2], c[3])); break;
-    case StorageArgb1555: put16(d, argb1555(c[0], c[1], c[2], c[3])); break;
-    case StorageBgra8888: d[0] = c[2], d[1] = c[1], d[2] = c[0], d[3] = c[3]; break;
-    default: break;
-  }
-}
-
-// A field of n bits widened to a byte, rounding to nearest.
-uint8_t widen(unsigned v, unsigned bits) {
-  const unsigned max = (1u << bits) - 1;
-  return uint8_t(unsigned(double(v) / max * 255.0 + 0.5));
-}
-
-// One stored texel as red, green, blue, alpha: single components read back
-// in red with alpha 1, as the GL lays them out for an RGBA image.
-void loadTexel(uint32_t storage, const uint8_t* s, uint8_t* c) {
-  c[0] = c[1] = c[2] = 0, c[3] = 255;
-  switch (storage) {
-    case StorageL8: case StorageI8: case StorageCi8: c[0] = s[0]; break;
-    case StorageA8: c[3] = s[0]; break;
-    case StorageL8A8: c[0] = s[0], c[3] = s[1]; break;
-    case StorageRgb565: case StorageL565: case StorageI565: {
-      const uint16_t v = get16(s);
-      c[0] = widen(v >> 11, 5), c[1] = widen((v >> 5) & 0x3f, 6), c[2] = widen(v & 0x1f, 5);
-      break;
-    }
-    case StorageArgb4444: {
-      const uint16_t v = get16(s);
-      c[3] = widen(v >> 12, 4), c[0] = widen((v >> 8) & 0xf, 4), c[1] = widen((v >> 4) & 0xf, 4), c[2] = widen(v & 0xf, 4);
-      break;
-    }
-    case StorageArgb1555: {
-      const uint16_t v = get16(s);
-      c[3] = (v & 0x8000) ? 255 : 0, c[0] = widen((v >> 10) & 0x1f, 5), c[1] = widen((v >> 5) & 0x1f, 5);
-      c[2] = widen(v & 0x1f, 5);
-      break;
-    }
-    case StorageBgra8888: c[0] = s[2], c[1] = s[1], c[2] = s[0], c[3] = s[3]; break;
-    default: break;
-  }
-}
-
 }  // namespace
-
-ByteImageRows __glByteImageRows(const PixelStoreState& store, bool plain, GLint width, uint32_t bytes) {
-  if (plain) return {0, size_t(width) * bytes};
-  const size_t rowLength = size_t(store.rowLength > 0 ? store.rowLength : width);
-  const size_t alignment = size_t(store.alignment > 0 ? store.alignment : 1);
-  const size_t stride = (rowLength * bytes + alignment - 1) / alignment * alignment;
-  return {size_t(store.skipRows) * stride + size_t(store.skipPixels) * bytes, stride};
-}
 
 bool __glTexImageFastAllowed(const RenderingContext* ctx, GLint width, GLenum format, GLenum type) {
   const PixelStoreState& u = ctx->unpackState;
   if (u.rowLength != 0 && u.rowLength != width) return false;
   if (u.skipRows != 0 || u.skipPixels != 0) return false;
-  const uint32_t bytes = type == GL_UNSIGNED_BYTE ? byteComponents(format) : 2;
+  const uint32_t bytes = type == GL_UNSIGNED_BYTE ? uint32_t(__glComponentCount(format, type)) : 2;
   if (u.swapBytes && type != GL_UNSIGNED_BYTE) return false;
   if (u.alignment > 0 && (size_t(width) * bytes) % size_t(u.alignment) != 0) return false;
   for (int c = 0; c < 4; ++c)
@@ -187,42 +97,4 @@ bool __glConvertTexSubImageFast(TextureLevel* level, const void* pixels, GLint x
                                 GLint height, uint32_t code) {
   if (code != 0x08010710 && code != 0xe1010710 && code != 0x08010720) return false;
   return convertRect(level, pixels, x0, y0, width, height, code);
-}
-
-void __glStoreTexImageBytes(RenderingContext* ctx, TextureLevel* level, GLint row0, GLint width, GLint height,
-                            GLenum format, GLenum type, const void* pixels, bool plain) {
-  __glStoreTexSubImageBytes(ctx, level, 0, row0, width, height, format, type, pixels, plain);
-}
-
-void __glStoreTexSubImageBytes(RenderingContext* ctx, TextureLevel* level, GLint x0, GLint y0, GLint width,
-                               GLint height, GLenum format, GLenum type, const void* pixels, bool plain) {
-  const uint32_t bytes = byteComponents(format);
-  if (type != GL_UNSIGNED_BYTE || bytes == 0 || !level->levelFormat || !level->texels) return;
-  const ByteImageRows rows = __glByteImageRows(ctx->unpackState, plain, width, bytes);
-  const uint32_t texelBytes = __glBytesPerTexel(level->levelFormat);
-  for (GLint y = 0; y < height; ++y) {
-    const auto* s = static_cast<const uint8_t*>(pixels) + rows.first + size_t(y) * rows.stride;
-    uint8_t* d = level->texels + (size_t(y0 + y) * size_t(level->levelSize[0]) + size_t(x0)) * texelBytes;
-    for (GLint x = 0; x < width; ++x, s += bytes, d += texelBytes) {
-      uint8_t c[4];
-      toRgba(format, s, c);
-      storeTexel(level->storageType, c, d);
-    }
-  }
-}
-
-uint32_t __glByteImageComponents(GLenum format) { return byteComponents(format); }
-void __glByteImagePixelToRgba(GLenum format, const uint8_t* s, uint8_t* rgba) { toRgba(format, s, rgba); }
-void __glStoreTexelBytes(uint32_t storage, const uint8_t* rgba, uint8_t* texel) { storeTexel(storage, rgba, texel); }
-
-void __glReadTexImageBytes(RenderingContext* ctx, const TextureLevel* level, GLint row0, GLint width, GLint height,
-                           GLenum format, GLenum type, void* pixels) {
-  if (format != GL_RGBA || type != GL_UNSIGNED_BYTE || !level->texels || !level->levelFormat) return;
-  const ByteImageRows rows = __glByteImageRows(ctx->packState, false, width, 4);
-  const uint32_t texelBytes = __glBytesPerTexel(level->levelFormat);
-  for (GLint y = 0; y < height; ++y) {
-    uint8_t* d = static_cast<uint8_t*>(pixels) + rows.first + size_t(y) * rows.stride;
-    const uint8_t* s = level->texels + (size_t(row0 + y) * size_t(level->levelSize[0])) * texelBytes;
-    for (GLint x = 0; x < width; ++x, s += texelBytes, d += 4) loadTexel(level->storageType, s, d);
-  }
 }

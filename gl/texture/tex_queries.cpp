@@ -4,6 +4,8 @@
 #include "gl/geometry/color_helpers.h"
 #include "gl/geometry/command_context.h"
 #include "gl/state/query_conversion.h"
+#include "gl/pixels/pixel_op.h"
+#include "tex_image_checks.h"
 #include "tex_image_convert.h"
 #include "texture_objects.h"
 
@@ -144,7 +146,7 @@ void glGetTexLevelParameteriv(GLenum target, GLint level, GLenum pname, GLint* p
 void glGetTexImage(GLenum target, GLint level, GLenum format, GLenum type, GLvoid* pixels) {
   RenderingContext* ctx = __glContextOutsideBeginEnd();
   if (!ctx) return;
-  const TextureObject* texture = __glGetBoundTexture(ctx, target, ctx->activeTexture);
+  TextureObject* texture = __glGetBoundTexture(ctx, target, ctx->activeTexture);
   if (!texture || texture->targetIndex >= 2) return __glSetError(GL_INVALID_ENUM);
   if (level < 0 || level >= ctx->maxTextureLevels) return __glSetError(GL_INVALID_VALUE);
   if (!isReadFormat(format)) return __glSetError(GL_INVALID_ENUM);
@@ -152,9 +154,16 @@ void glGetTexImage(GLenum target, GLint level, GLenum format, GLenum type, GLvoi
   const TextureLevel* l = texture->levels[level];
   const GLint width = l->levelSize[0];
   const GLint height = texture->texDimension == 2 ? l->levelSize[1] : l->levelSize[1] - 2 * l->levelBorder;
-  if (width == 0 || height == 0 || !pixels) return;
+  if (width == 0 || height == 0 || !pixels || !l->texels) return;
   if (ctx->finishProc) ctx->finishProc(ctx);
-  __glReadTexImageBytes(ctx, l, texture->texDimension == 1 ? l->levelBorder : 0, width, height, format, type, pixels);
+  PixelOpRecord op{};
+  __glSetPixelOpClientDest(ctx, &op, width, height, 1, format, type, pixels);
+  __glSetPixelOpTexLevelSource(ctx, &op, texture, level);
+  __glComputeUnpackLayout(&op);
+  __glComputePackLayout(&op);
+  // The texels took the pixel transfer when they were stored: reading them
+  // back applies it no more.
+  ctx->imageReadProc(ctx, texture, &op, 0);
 }
 
 void __glCompileGetTexEnvfv(GLenum, GLenum, GLfloat*) __attribute__((alias("glGetTexEnvfv")));

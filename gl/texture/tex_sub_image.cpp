@@ -17,9 +17,14 @@ struct SubImage {
   bool fromList;
 };
 
-void storeRect(RenderingContext* ctx, TextureLevel* l, GLint x0, GLint y0, const SubImage& s) {
-  if (s.pixels)
-    __glStoreTexSubImageBytes(ctx, l, x0, y0, s.width, s.height, s.format, s.type, s.pixels, s.fromList);
+// The client image into the rectangle at column x0, row y0 (border
+// included) of the level, through the pixel path.
+void prepareRect(RenderingContext* ctx, PixelOpRecord* op, TextureObject* texture, const SubImage& s, GLint x0,
+                 GLint y0) {
+  __glSetPixelOpClientSource(ctx, op, s.width, s.height, 1, s.format, s.type, s.pixels, s.fromList);
+  __glSetPixelOpTexSubLevelDest(ctx, op, texture, s.level, x0, y0);
+  __glComputeUnpackLayout(op);
+  __glComputePackLayout(op);
 }
 
 void texSubImage2D(RenderingContext* ctx, const SubImage& s) {
@@ -33,7 +38,11 @@ void texSubImage2D(RenderingContext* ctx, const SubImage& s) {
                     __glConvertTexSubImageFast(l, s.pixels, x0, y0, s.width, s.height,
                                                __glTexImageLayoutCode(s.format, s.type, l->levelBaseFormat,
                                                                       l->levelFormat->bitsPerTexel));
-  if (!fast) storeRect(ctx, l, x0, y0, s);
+  if (!fast && s.pixels) {
+    PixelOpRecord op{};
+    prepareRect(ctx, &op, texture, s, x0, y0);
+    ctx->imageStoreProc(ctx, &op, 1);
+  }
   __glStoreTexSubImage2D(ctx, texture, s.level, s.xoffset, s.yoffset, s.width, s.height);
 }
 
@@ -43,7 +52,11 @@ void texSubImage1D(RenderingContext* ctx, const SubImage& s) {
   if (!texture) return;
   TextureLevel* l = texture->levels[s.level];
   // A 1D level's image is the middle row of its 2 × border + 1.
-  storeRect(ctx, l, s.xoffset + l->levelBorder, l->levelBorder, s);
+  if (s.pixels) {
+    PixelOpRecord op{};
+    prepareRect(ctx, &op, texture, s, s.xoffset + l->levelBorder, l->levelBorder);
+    texture->storeImageProc(ctx, &op, texture, s.level);
+  }
   texture->texObjectProcs.unload(ctx, texture);
   __glMarkDirty(ctx, DirtyGeneral);
 }

@@ -57,7 +57,8 @@ int64_t imageBytes(GLsizei w, GLsizei h, int64_t pixelBytes, bool pack) {
   glGetIntegerv(pack ? GL_PACK_SKIP_PIXELS : GL_UNPACK_SKIP_PIXELS, &skipPixels);
   glGetIntegerv(pack ? GL_PACK_ALIGNMENT : GL_UNPACK_ALIGNMENT, &alignment);
   if (w <= 0 || h <= 0) return 0;
-  const int64_t groups = rowLength > 0 ? rowLength : w;
+  // A row length below the width still leaves a whole row to read.
+  const int64_t groups = std::max<int64_t>(rowLength, w);
   const int64_t align = std::clamp<int64_t>(alignment, 1, 8);
   const int64_t rowBytes = (groups * pixelBytes + align - 1) / align * align;
   return (std::max(skipRows, 0) + int64_t(h)) * rowBytes + std::max(skipPixels, 0) * pixelBytes + 64;

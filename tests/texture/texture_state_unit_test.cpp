@@ -6,6 +6,7 @@
 #include "context_stand_in.h"
 #include "context_hooks.h"
 #include "gl/lists/name_space.h"
+#include "gl/pixels/pixel_state.h"
 #include "gl/texture/texture_objects.h"
 
 namespace {
@@ -39,6 +40,12 @@ struct TextureContext {
     ctx->constOne = 1.0f;
     for (int i = 0; i < 4; ++i) ctx->colorMax[i] = 255.0f, ctx->colorMaxInverse[i] = 1.0f / 255.0f;
     ctx->validateProc = noValidation;
+    // Images reach the levels through the pixel path, without pixel transfer.
+    for (GLfloat& scale : ctx->pixelColorScale) scale = 1.0f;
+    for (int i = 0; i < 256; ++i) ctx->byteToFloat[i] = float(i) / 255.0f;
+    ctx->ubyteMax = 255.0f;
+    ctx->unpackState.alignment = ctx->packState.alignment = 4;
+    __glInstallPixelProcs(ctx);
     __glSetUpTextureState(ctx);
     __glResetTextureState(ctx);
   }

@@ -654,3 +654,119 @@ TEST_P(ColorTableTest, EveryEntryIsRefusedInsideBeginEnd) {
   }
 }
 }  // namespace
+
+// ---- Images through the pixel path ---------------------------------------
+
+namespace {
+// One image, its format and type, the internal format it is stored in, and
+// the texel it reads back as through glGetTexImage(GL_RGBA, GL_UNSIGNED_BYTE).
+struct StoredImageCase {
+  const char* name;
+  GLint internalFormat;
+  GLenum format, type;
+  std::function<void(GLsizei w, GLsizei h, GLint internal, GLenum format, GLenum type)> specify;
+  Bytes expected;
+};
+
+template <class T>
+std::function<void(GLsizei, GLsizei, GLint, GLenum, GLenum)> imageOf(std::vector<T> pixel) {
+  return [pixel](GLsizei w, GLsizei h, GLint internal, GLenum format, GLenum type) {
+    std::vector<T> image;
+    for (GLsizei i = 0; i < w * h; ++i) image.insert(image.end(), pixel.begin(), pixel.end());
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, format, type, image.data());
+  };
+}
+
+const StoredImageCase kStoredImages[] = {
+    {"FloatRgbaIntoRgba8", GL_RGBA8, GL_RGBA, GL_FLOAT, imageOf<GLfloat>({1.0f, 0.5f, 0.0f, 0.25f}),
+     {255, 128, 0, 64}},
+    {"UnsignedShortRgbIntoRgb8", GL_RGB8, GL_RGB, GL_UNSIGNED_SHORT, imageOf<GLushort>({0xFFFF, 0, 0x8080}),
+     {255, 0, 128, 255}},
+    {"SignedByteAlphaIntoAlpha8", GL_ALPHA8, GL_ALPHA, GL_BYTE, imageOf<GLbyte>({127}), {0, 0, 0, 255}},
+    {"PackedFourFourFourFourIntoRgba8", GL_RGBA8, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4_EXT,
+     imageOf<GLushort>({0xF0A5}), {255, 0, 170, 85}},
+    {"LuminanceReadsBackInRedOnly", GL_LUMINANCE8, GL_LUMINANCE, GL_UNSIGNED_BYTE, imageOf<GLubyte>({200}),
+     {200, 0, 0, 255}},
+    {"BgrIntoRgb8", GL_RGB8, GL_BGR_EXT, GL_UNSIGNED_BYTE, imageOf<GLubyte>({10, 20, 30}), {30, 20, 10, 255}},
+};
+
+class StoredImageTest : public TextureImageTest {};
+}  // namespace
+
+TEST_P(StoredImageTest, EveryClientTypeIsConvertedIntoTheLevel) {
+  for (const StoredImageCase& c : kStoredImages) {
+    SCOPED_TRACE(c.name);
+    c.specify(4, 2, c.internalFormat, c.format, c.type);
+    ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    const Bytes image = readBack(4, 2);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(texel(image, 4, i % 4, i / 4), c.expected) << "texel " << i;
+  }
+}
+
+TEST_P(StoredImageTest, PixelTransferAppliesToImagesSubImagesAndCopies) {
+  glPixelTransferf(GL_RED_SCALE, 0.5f);
+  glPixelTransferf(GL_BLUE_BIAS, 1.0f);
+  level(GL_RGBA8, 4, 4, 0, {200, 100, 0, 255});
+  EXPECT_EQ(texel(readBack(4, 4), 4, 1, 1), (Bytes{100, 100, 255, 255}));
+
+  const Bytes green = patch({0, 255, 0, 255}, 4);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 2, 2, 2, 2, GL_RGBA, GL_UNSIGNED_BYTE, green.data());
+  Bytes image = readBack(4, 4);
+  EXPECT_EQ(texel(image, 4, 3, 3), (Bytes{0, 255, 255, 255}));
+  EXPECT_EQ(texel(image, 4, 0, 0), (Bytes{100, 100, 255, 255}));
+
+  glPixelTransferf(GL_BLUE_BIAS, 0.0f);
+  redWithGreen(0, 0, 0, 0);   // all red
+  glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 0, 0, 4, 4, 0);
+  EXPECT_EQ(texel(readBack(4, 4), 4, 2, 1), (Bytes{128, 0, 0, 255}));
+}
+
+TEST_P(StoredImageTest, TheUnpackStateLaysOutTheGeneralPathAndThePackStateTheReadBack) {
+  // A 2 × 2 RGB image with rows of 8 bytes under the default alignment of 4,
+  // taken from the second pixel of each row of a 3-pixel-wide image.
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 3);
+  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 1);
+  const Bytes client = {0, 0, 0, 1, 2, 3, 4, 5, 6, 0, 0, 0, 0, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0, 0};
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, 2, 2, 0, GL_RGB, GL_UNSIGNED_BYTE, client.data());
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+  ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  glPixelStorei(GL_PACK_ALIGNMENT, 8);
+  Bytes out(16, 0xEE);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, out.data());
+  EXPECT_EQ(out, (Bytes{1, 2, 3, 4, 5, 6, 0xEE, 0xEE, 7, 8, 9, 10, 11, 12, 0xEE, 0xEE}));
+  Floats asFloat(16, -1.0f);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_FLOAT, asFloat.data());
+  EXPECT_FLOAT_EQ(asFloat[0], 1.0f / 255.0f);
+  EXPECT_FLOAT_EQ(asFloat[3], 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Setups, StoredImageTest, ::testing::ValuesIn(kSetups), setupName);
+
+TEST_P(ColorTableTest, EntriesOfEveryClientTypeAndCopiesWithPixelTransfer) {
+  const Floats entries = {1.0f, 0.5f, 0.0f, 0.25f, 0.0f, 1.0f, 1.0f, 1.0f};
+  colorTable(GL_TEXTURE_2D, GL_RGBA8, 2, GL_RGBA, GL_FLOAT, entries.data());
+  const std::vector<GLushort> second = {0, 0xFFFF, 0};
+  colorSubTable(GL_TEXTURE_2D, 1, 1, GL_RGB, GL_UNSIGNED_SHORT, second.data());
+  ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  Bytes back(8, 0);
+  getColorTable(GL_TEXTURE_2D, GL_RGBA, GL_UNSIGNED_BYTE, back.data());
+  EXPECT_EQ(back, (Bytes{255, 128, 0, 64, 0, 255, 0, 255}));
+  Floats asFloat(2, -1.0f);
+  getColorTable(GL_TEXTURE_2D, GL_ALPHA, GL_FLOAT, asFloat.data());
+  EXPECT_FLOAT_EQ(asFloat[0], 64.0f / 255.0f);
+  EXPECT_FLOAT_EQ(asFloat[1], 1.0f);
+
+  // Storing a table takes no pixel transfer; a copy takes it.
+  glPixelTransferf(GL_GREEN_BIAS, 0.5f);
+  const Bytes black = {0, 0, 0, 255};
+  colorTable(GL_TEXTURE_2D, GL_RGBA8, 1, GL_RGBA, GL_UNSIGNED_BYTE, black.data());
+  getColorTable(GL_TEXTURE_2D, GL_RGBA, GL_UNSIGNED_BYTE, back.data());
+  EXPECT_EQ(Bytes(back.begin(), back.begin() + 4), black);
+  redWithGreen(0, 0, 0, 0);   // all red
+  copyColorTable(GL_TEXTURE_2D, GL_RGBA8, 3, 3, 2);
+  getColorTable(GL_TEXTURE_2D, GL_RGBA, GL_UNSIGNED_BYTE, back.data());
+  EXPECT_EQ(back, (Bytes{255, 128, 0, 255, 255, 128, 0, 255}));
+}
