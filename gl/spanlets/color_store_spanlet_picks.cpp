@@ -50,7 +50,9 @@ bool storeShadedRun(int n, const uint32_t value[3], const uint32_t slope[3], Spa
   auto pixelAt = [&](int i) {
     const uint32_t d = kDither ? dither[i] : 0;
     uint32_t pixel = 0;
-    forEachChannel<3>([&](auto c) { pixel |= L::fieldOfFixed16(c, value[c] + uint32_t(i) * slope[c] + d); });
+    forEachChannel<3>([&](auto c) {
+      pixel |= L::template fieldOfFixed16<decltype(c)::value>(value[c] + uint32_t(i) * slope[c] + d);
+    });
     return pixel;
   };
   if constexpr (kDither) record->ditherPtr += n;

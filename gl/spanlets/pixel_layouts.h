@@ -54,12 +54,15 @@ struct Rgb {
   // Channel c of a pixel from a 16.16 value whose integer part is within the
   // channel's range: the integer part moved to the channel's field, in as few
   // operations as its position allows.
-  static constexpr uint32_t fieldOfFixed16(int c, uint32_t fixed16) {
-    const int position = kLayout.position[c];
-    if (position == 0) return fixed16 >> 16;
-    if (position == 16) return fixed16 & (channelMax(c) << 16);
-    if (position < 16) return (fixed16 >> (16 - position)) & (channelMax(c) << position);
-    return (fixed16 >> 16) << position;
+  // The channel is a template argument so that each call folds to its shift
+  // and mask in the pixel loop.
+  template <int C>
+  [[gnu::always_inline]] static constexpr uint32_t fieldOfFixed16(uint32_t fixed16) {
+    constexpr int position = kLayout.position[C];
+    if constexpr (position == 0) return fixed16 >> 16;
+    else if constexpr (position == 16) return fixed16 & (channelMax(C) << 16);
+    else if constexpr (position < 16) return (fixed16 >> (16 - position)) & (channelMax(C) << position);
+    else return (fixed16 >> 16) << position;
   }
   // From channel values (0 to the channel's maximum).
   static uint32_t packValues(const uint32_t value[3]) {
