@@ -3,6 +3,7 @@
 // board point (drawn as triangles) and the board's per-vertex clip and
 // project.
 #pragma once
+#include <array>
 #include <cstdint>
 #include "board/empty_procs.h"
 #include "rendering_context.h"
@@ -13,30 +14,26 @@ constexpr uint32_t kChipVertex8Words = 8;
 constexpr uint32_t kChipVertex10Words = 10;
 
 // Word places within a vertex.
-enum ChipVertexWord : uint32_t {
-  kChipX = 0,
-  kChipY = 1,
-  kChipZ = 2,
-  kChipColor4 = 3,        // colour of ChipVertex4
-  kChipRhw = 3,           // ChipVertex8 and ChipVertex10
-  kChipColor8 = 4,
-  kChipFog = 5,
-  kChipS0 = 6,
-  kChipT0 = 7,
-  kChipS1 = 8,
-  kChipT1 = 9,
-};
+constexpr uint32_t kChipX = 0;
+constexpr uint32_t kChipY = 1;
+constexpr uint32_t kChipZ = 2;
+constexpr uint32_t kChipColor4 = 3;        // colour of ChipVertex4
+constexpr uint32_t kChipRhw = 3;           // ChipVertex8 and ChipVertex10
+constexpr uint32_t kChipColor8 = 4;
+constexpr uint32_t kChipFog = 5;
+constexpr uint32_t kChipS0 = 6;
+constexpr uint32_t kChipT0 = 7;
+constexpr uint32_t kChipS1 = 8;
+constexpr uint32_t kChipT1 = 9;
 
 // Emitter variants: the bits a fixed emitter is specialised for. The low
 // bits are those of the triangle and line mode words.
-enum ChipEmitterVariant : uint32_t {
-  kEmitTexture = 0x01,     // triangles: unit 0 texture words
-  kEmitRun = 0x01,         // lines: the run form of block 5
-  kEmitSmooth = 0x02,      // each vertex's colour
-  kEmitOffset = 0x10,      // polygon offset added to z
-  kEmitFog = 0x20,         // fog word
-  kEmitTwoUnits = 0x100,   // ChipVertex10
-};
+constexpr uint32_t kEmitTexture = 0x01;     // triangles: unit 0 texture words
+constexpr uint32_t kEmitRun = 0x01;         // lines: the run form of block 5
+constexpr uint32_t kEmitSmooth = 0x02;      // each vertex's colour
+constexpr uint32_t kEmitOffset = 0x10;      // polygon offset added to z
+constexpr uint32_t kEmitFog = 0x20;         // fog word
+constexpr uint32_t kEmitTwoUnits = 0x100;   // ChipVertex10
 
 // Fixed triangle emitters, one per variant.
 template <uint32_t kVariant>
@@ -96,7 +93,7 @@ constexpr uint32_t kTwoUnitEmitterRow = 128;       // + 1 smooth, + 2 offset, + 
 constexpr uint32_t kGeneralEmitterRow = 136;
 constexpr uint32_t kGeneralTex2EmitterRow = 137;
 // Rows 0-127 by the triangle mode word, then the two-unit and general rows.
-extern const BoardEmitterRow BoardEmitterPicks[kBoardEmitterRows];
+extern const std::array<BoardEmitterRow, kBoardEmitterRows> BoardEmitterPicks;
 
 // Fixed line emitters: run form (block 5) with kEmitRun, else pair form (block 6).
 template <uint32_t kVariant>
@@ -117,7 +114,7 @@ struct BoardLineEmitterRow {
 };
 constexpr uint32_t kBoardLineEmitterRows = 128;
 // Indexed by the line mode word.
-extern const BoardLineEmitterRow BoardLineEmitterPicks[kBoardLineEmitterRows];
+extern const std::array<BoardLineEmitterRow, kBoardLineEmitterRows> BoardLineEmitterPicks;
 
 // The offset added to each z of a triangle, and of a line.
 float __glTriangleDepthOffset(RenderingContext* ctx, VertexRecord* a, VertexRecord* b, VertexRecord* c);

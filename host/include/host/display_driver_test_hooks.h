@@ -58,6 +58,8 @@ struct BoardDriverSettings {
   uint32_t commandBufferWords = 2048;
   int failCommandBufferGets = 0;         // the next n gets hand out no buffer
   int commandBufferLimit = -1;           // buffers that may be out at once; -1 no limit
+  bool fillHandedOutBuffers = false;     // each buffer filled with the word below as it is handed out
+  uint32_t handedOutFillWord = 0;
 };
 
 BoardDriverSettings HostBoardTestSettings();
