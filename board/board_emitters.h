@@ -4,27 +4,48 @@
 // project.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include "board/empty_procs.h"
 #include "rendering_context.h"
 
-// Words of the three vertex forms the chip blocks read.
-constexpr uint32_t kChipVertex4Words = 4;
-constexpr uint32_t kChipVertex8Words = 8;
-constexpr uint32_t kChipVertex10Words = 10;
+// The three vertex forms the chip blocks read: 32-bit little-endian words,
+// a triangle three of them back to back. Floats are window coordinates
+// less the window bias; texture coordinates and rhw are bit copies.
+struct ChipVertex4 {
+  float x, y, z;
+  uint32_t color;         // blue, green, red, alpha bytes
+};
+struct ChipVertex8 {
+  float x, y, z;
+  float rhw;              // invW, or invW × q of unit 0 when projective
+  uint32_t color;
+  uint32_t fog;           // fog byte in bits 24-31
+  float s, t;             // unit 0
+};
+struct ChipVertex10 {
+  ChipVertex8 first;
+  float s1, t1;           // unit 1
+};
+
+constexpr uint32_t kChipVertex4Words = sizeof(ChipVertex4) / 4;
+constexpr uint32_t kChipVertex8Words = sizeof(ChipVertex8) / 4;
+constexpr uint32_t kChipVertex10Words = sizeof(ChipVertex10) / 4;
+static_assert(kChipVertex4Words == 4 && kChipVertex8Words == 8 && kChipVertex10Words == 10);
 
 // Word places within a vertex.
-constexpr uint32_t kChipX = 0;
-constexpr uint32_t kChipY = 1;
-constexpr uint32_t kChipZ = 2;
-constexpr uint32_t kChipColor4 = 3;        // colour of ChipVertex4
-constexpr uint32_t kChipRhw = 3;           // ChipVertex8 and ChipVertex10
-constexpr uint32_t kChipColor8 = 4;
-constexpr uint32_t kChipFog = 5;
-constexpr uint32_t kChipS0 = 6;
-constexpr uint32_t kChipT0 = 7;
-constexpr uint32_t kChipS1 = 8;
-constexpr uint32_t kChipT1 = 9;
+constexpr uint32_t kChipX = offsetof(ChipVertex8, x) / 4;
+constexpr uint32_t kChipY = offsetof(ChipVertex8, y) / 4;
+constexpr uint32_t kChipZ = offsetof(ChipVertex8, z) / 4;
+constexpr uint32_t kChipColor4 = offsetof(ChipVertex4, color) / 4;
+constexpr uint32_t kChipRhw = offsetof(ChipVertex8, rhw) / 4;
+constexpr uint32_t kChipColor8 = offsetof(ChipVertex8, color) / 4;
+constexpr uint32_t kChipFog = offsetof(ChipVertex8, fog) / 4;
+constexpr uint32_t kChipS0 = offsetof(ChipVertex8, s) / 4;
+constexpr uint32_t kChipT0 = offsetof(ChipVertex8, t) / 4;
+constexpr uint32_t kChipS1 = offsetof(ChipVertex10, s1) / 4;
+constexpr uint32_t kChipT1 = offsetof(ChipVertex10, t1) / 4;
+static_assert(kChipColor4 == 3 && kChipColor8 == 4 && kChipFog == 5 && kChipS0 == 6 && kChipT1 == 9);
 
 // Emitter variants: the bits a fixed emitter is specialised for. The low
 // bits are those of the triangle and line mode words.

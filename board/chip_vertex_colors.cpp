@@ -7,7 +7,7 @@
 namespace {
 constexpr double kRoundingBias = 12582912.0;
 
-void storeRounded(unsigned char* at, float value) {
+void storeRounded(unsigned char* at, double value) {
   float sum = static_cast<float>(value + kRoundingBias);
   std::memcpy(at, &sum, sizeof sum);
 }
@@ -28,7 +28,7 @@ uint32_t __glPackChipColor(const float* rgba) {
 
 uint32_t __glPackChipFog(float fogValue) {
   unsigned char scratch[4];
-  storeRounded(scratch, fogValue * 255.0f);
+  storeRounded(scratch, fogValue * 255.0);   // exact in double: one rounding
   uint32_t word;
   std::memcpy(&word, scratch, sizeof word);
   return word << 24;

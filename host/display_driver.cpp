@@ -266,6 +266,12 @@ std::vector<std::string> HostBoardTestViolations() {
   return d.violations;
 }
 
+void HostBoardTestClearViolations() {
+  auto& d = hostDisplayDriver();
+  std::lock_guard<std::recursive_mutex> g(d.lock);
+  d.violations.clear();
+}
+
 int HostBoardTestBuffersOut() {
   auto& d = hostDisplayDriver();
   std::lock_guard<std::recursive_mutex> g(d.lock);

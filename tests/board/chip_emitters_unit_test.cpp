@@ -285,6 +285,17 @@ TEST_F(ChipEmitterTest, ThreeTrianglesShareOneDataPacketAndTheDropRowsReserveNot
   EXPECT_EQ(decodePrimitives(calls()).size(), 3u);
 }
 
+TEST_F(ChipEmitterTest, TheDisplayDriverRecordsDataThatDoesNotFitTheBlockAtSubmit) {
+  selectTriangleBlock(0);   // an 8-word block
+  *__glShadowRegister(ctx->registerShadow.packets[10], 0x73) = 0xC03;
+  TestVertex a(1, 1, 0, 1, 1, 1, 1), b(5, 1, 0, 1, 1, 1, 1), c(1, 5, 0, 1, 1, 1, 1);
+  __glEmitTriangleSmooth(ctx, &a.v, &b.v, &c.v);
+  __wglFlushCommands(ctx);
+  EXPECT_EQ(HostBoardTestViolations(),
+            std::vector<std::string>{"chip: data packet 1 has 4-word vertices in 0x73; block 0 reads 8"});
+  HostBoardTestClearViolations();
+}
+
 struct GeneralCase {
   const char* name;
   uint32_t modeWord;

@@ -72,6 +72,7 @@ void HostBoardTestClearCalls();
 // Faults the display driver saw in what it was handed (bad handles, packets
 // outside their buffer, lists without an end), empty when all was well.
 std::vector<std::string> HostBoardTestViolations();
+void HostBoardTestClearViolations();
 int HostBoardTestBuffersOut();
 int HostBoardTestPagesOut();
 // The words of the pages at a device address, as the chip would read them.
