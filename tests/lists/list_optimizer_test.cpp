@@ -189,6 +189,26 @@ const Scene kScenes[] = {
        glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
        normalRun(GL_TRIANGLE_FAN, 30);
      }},
+    {"MaterialsInsideBegin", lightZero,
+     [] {
+       const GLfloat defaultDiffuse[] = {0.8f, 0.8f, 0.8f, 1.0f};
+       const GLfloat defaultAmbient[] = {0.2f, 0.2f, 0.2f, 1.0f};
+       glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, defaultDiffuse);
+       glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, defaultAmbient);
+       glBegin(GL_TRIANGLES);
+       glNormal3f(0.0f, 0.0f, 1.0f);
+       circleVertex(0, 6);
+       circleVertex(1, 6);
+       circleVertex(2, 6);
+       const GLfloat diffuse[] = {0.9f, 0.1f, 0.1f, 1.0f};
+       const GLfloat ambient[] = {0.0f, 0.3f, 0.0f, 1.0f};
+       glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
+       glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, ambient);
+       circleVertex(3, 6);
+       circleVertex(4, 6);
+       circleVertex(5, 6);
+       glEnd();
+     }},
     {"MixedRuns", noSetUp,
      [] {
        coloredRun(GL_TRIANGLES, 6);
@@ -506,6 +526,30 @@ TEST_P(OptimizerMends, MergedMaterialsSetEachFace) {
   EXPECT_NEAR(emission[3], 0.5f, 1e-6f);
   glGetMaterialfv(GL_FRONT, GL_EMISSION, emission);
   EXPECT_EQ(emission[0], 0.0f) << "the front emission is untouched";
+}
+
+TEST_P(OptimizerMends, AListEndingInsideBeginIsFinishedByTheCaller) {
+  auto open = [] {
+    coloredRun(GL_TRIANGLE_FAN, 6);
+    glBegin(GL_TRIANGLES);
+    for (int i = 0; i < 3; ++i) {
+      color(i + 1);
+      circleVertex(i, 3, 0.1f, 0.1f);
+    }
+  };
+  const Outcome immediate = outcome([&] {
+    open();
+    glEnd();
+  });
+  glNewList(1, GL_COMPILE);
+  open();
+  glEndList();
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  expectSame(outcome([] {
+               glCallList(1);
+               glEnd();
+             }),
+             immediate);
 }
 
 TEST_P(OptimizerMends, ABlockCalledInsideBeginDrawsAsItsCommands) {

@@ -3,6 +3,7 @@
 // commands), and the vertex-block box test, on a real current context.
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 #include "driver_unit_fixture.h"
@@ -369,5 +370,128 @@ TEST_F(Optimizer, ABlockBehindTheEyeIsSkippedOnlyAfterAnArrayBatch) {
   EXPECT_EQ(ctx->vertexCache[0].objCoords[0], -0.5f) << "written, and clipped vertex by vertex";
   EXPECT_EQ(ctx->beginState, 0);
   EXPECT_EQ(gl().glGetError(), GLenum(GL_NO_ERROR));
+}
+}  // namespace
+
+namespace {
+void textureUnit0() {
+  static const GLubyte texel[4] = {255, 255, 255, 255};
+  DispatchSlots& s = __glGetCurrentContext()->dispatchTable.slots;
+  s.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+  s.glEnable(GL_TEXTURE_2D);
+}
+
+TEST_F(Optimizer, EachCacheLayoutKeyHasItsWriter) {
+  using Writer = void (*)(RenderingContext*, const void*);
+  struct Case {
+    const char* name;
+    void (*setUp)();
+    Writer writer;
+  };
+  static GLfloat feedback[16];
+  const Case cases[] = {
+      {"Unlit", [] {}, __glWriteBlockVertices21},
+      {"Lit", [] { gl().glEnable(GL_LIGHTING); }, __glWriteBlockVertices20},
+      {"CullVertex", [] { gl().glEnable(GL_CULL_VERTEX_EXT); }, __glWriteBlockVertices22},
+      {"LitTextured",
+       [] {
+         gl().glEnable(GL_LIGHTING);
+         textureUnit0();
+       },
+       __glWriteBlockVertices24},
+      {"Textured", [] { textureUnit0(); }, __glWriteBlockVertices25},
+      {"SphereMap",
+       [] {
+         textureUnit0();
+         gl().glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+         gl().glEnable(GL_TEXTURE_GEN_S);
+       },
+       __glWriteBlockVertices26},
+      {"Feedback",
+       [] {
+         gl().glFeedbackBuffer(16, GL_3D, feedback);
+         gl().glRenderMode(GL_FEEDBACK);
+       },
+       __glWriteBlockVertices26},
+      {"TextureUnitOne",
+       [] {
+         gl().glActiveTextureARB(GL_TEXTURE1_ARB);
+         textureUnit0();
+         gl().glActiveTextureARB(GL_TEXTURE0_ARB);
+       },
+       __glWriteBlockVerticesThroughEntries},
+  };
+  for (const Case& c : cases) {
+    gl().glPushAttrib(GL_ALL_ATTRIB_BITS);
+    c.setUp();
+    gl().glBegin(GL_POINTS);
+    gl().glEnd();
+    EXPECT_EQ(ctx->blockPlaybackProc, c.writer) << c.name;
+    gl().glRenderMode(GL_RENDER);
+    gl().glPopAttrib();
+  }
+  EXPECT_EQ(gl().glGetError(), GLenum(GL_NO_ERROR));
+}
+}  // namespace
+
+namespace {
+void* (*realAlloc)(RenderingContext*, size_t) = nullptr;
+int allocationsLeft = -1;
+void* failingAlloc(RenderingContext* ctx, size_t bytes) {
+  if (allocationsLeft == 0) return nullptr;
+  if (allocationsLeft > 0) --allocationsLeft;
+  return realAlloc(ctx, bytes);
+}
+
+// The triangles the captured chain draws, as position triples.
+std::vector<std::vector<GLfloat>> capturedTriangles() {
+  std::vector<std::vector<GLfloat>> out;
+  std::vector<GLfloat> loose;
+  auto flush = [&] {
+    for (size_t t = 0; t + 9 <= loose.size(); t += 9) out.emplace_back(loose.begin() + long(t), loose.begin() + long(t + 9));
+    loose.clear();
+  };
+  for (const CapturedOp& c : captured) {
+    if (c.opcode == kOpVertex3f) {
+      GLfloat v[3];
+      std::memcpy(v, c.payload.data(), sizeof v);
+      loose.insert(loose.end(), v, v + 3);
+    } else if (c.opcode == kOpEnd) {
+      flush();
+    } else if (c.opcode == kOpVertexBlock && c.header.blockMode == GL_TRIANGLE_FAN) {
+      const std::vector<GLfloat>& p = c.positions;
+      for (size_t t = 1; t + 1 < p.size() / 3; ++t) {
+        std::vector<GLfloat> tri(p.begin(), p.begin() + 3);
+        tri.insert(tri.end(), p.begin() + long(3 * t), p.begin() + long(3 * t + 6));
+        out.push_back(tri);
+      }
+    } else if (c.opcode == kOpVertexBlock) {
+      loose = c.positions;
+      flush();
+    }
+  }
+  return out;
+}
+
+TEST_F(Optimizer, RunningOutOfMemoryLeavesEachRunWholeOrWhollyRewritten) {
+  auto record = [] { triangles({kX, kB, kE, kA, kB, kC, kA, kC, kD, kA, kD, kE, kA, kE, kX, kB, kC, kD, kX}); };
+  compile(record);
+  const std::vector<std::vector<GLfloat>> whole = capturedTriangles();
+  ASSERT_EQ(whole.size(), 6u);
+  ASSERT_EQ(captured.size(), 4u) << "rewritten when memory lasts";
+  realAlloc = ctx->listAllocMemory;
+  ctx->listAllocMemory = failingAlloc;
+  std::set<size_t> shapes;
+  for (int left = 0; left < 12; ++left) {
+    allocationsLeft = left;
+    compile(record);
+    allocationsLeft = -1;
+    shapes.insert(captured.size());
+    EXPECT_EQ(capturedTriangles(), whole) << left << " allocations";
+    gl().glGetError();
+    gl().glDeleteLists(1, 1);
+  }
+  ctx->listAllocMemory = realAlloc;
+  EXPECT_EQ(shapes, (std::set<size_t>{2, 4, 40})) << "unpacked, one block, rewritten";
 }
 }  // namespace
