@@ -178,8 +178,8 @@ const void* __glPlayVertexBlock(const void* payload) {
 
 const void* __glSkipBlockHeader(const void* payload) { return static_cast<const VertexBlockHeader*>(payload) + 1; }
 
-// Blocks are box-tested only after an array draw of the same list left a
-// batch whose vertices share a bit.
+// Blocks are box-tested only after a batch drawn by the same list (an array
+// draw, or a flush of cached vertices) left its vertices sharing a bit.
 const void* __glPlayCacheColorPrefill(const void* payload) {
   __glGetCurrentContext()->arrayBatchCursor[1] = 0;
   return static_cast<const uint8_t*>(payload) + 4;

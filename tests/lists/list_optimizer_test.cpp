@@ -126,6 +126,25 @@ const Scene kScenes[] = {
     {"FanBetweenTriangles", noSetUp,
      [] { triangleList({kF, kB, kE, kA, kB, kC, kA, kC, kD, kA, kD, kE, kA, kE, kF, kB, kC, kD, kF}); }},
     {"FanInLineMode", [] { glPolygonMode(GL_FRONT_AND_BACK, GL_LINE); }, fanOfTriangles},
+    {"FanInStippledLineMode",
+     [] {
+       glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+       glEnable(GL_LINE_STIPPLE);
+       glLineStipple(2, 0x0F3F);
+     },
+     fanOfTriangles},
+    {"FanCulledAndLitOnBothSides",
+     [] {
+       lightZero();
+       glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
+       glEnable(GL_CULL_FACE);
+       glCullFace(GL_FRONT);
+     },
+     [] {
+       glNormal3f(0.0f, 0.0f, 1.0f);
+       triangleList({kA, kB, kC, kA, kC, kD, kA, kD, kE, kA, kE, kF, kA, kF, kB});
+       triangleList({kA, kC, kB, kA, kD, kC, kA, kE, kD});
+     }},
     {"FanInLineModeWithoutEdges",
      [] {
        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
