@@ -11,9 +11,9 @@
 #include "vertex_path.h"
 #include "wgl_process.h"
 
-// Packed-vertex-block writers of the display lists, by layout key 1 to 7.
-#define BLOCK_WRITER(n) \
-  void __glWriteBlockVertices##n(RenderingContext* ctx, const void* header) __attribute__((weak));
+// Packed-vertex-block writers of the display lists, by layout key 1 to 7,
+// and the one of the other keys, which sends each vertex through the table.
+#define BLOCK_WRITER(n) void __glWriteBlockVertices##n(RenderingContext* ctx, const void* header);
 BLOCK_WRITER(20)
 BLOCK_WRITER(21)
 BLOCK_WRITER(22)
@@ -22,6 +22,7 @@ BLOCK_WRITER(24)
 BLOCK_WRITER(25)
 BLOCK_WRITER(26)
 #undef BLOCK_WRITER
+void __glWriteBlockVerticesThroughEntries(RenderingContext* ctx, const void* header);
 
 namespace {
 enum class CopyColor { None, Index, Color };
@@ -167,8 +168,8 @@ void __glChooseVertexCacheProcs(RenderingContext* ctx) {
   s.glVertex4fv = __glVertex4fvCached;
   ctx->completePendingVertices = __glCompleteCachedVertices;
   const uint32_t key = layoutKey(ctx);
-  // Keys of texture unit 1 have no block writer.
-  ctx->blockPlaybackProc = key < 8 ? kBlockWriters[key] : nullptr;
+  // Keys of texture unit 1 have no writer of their own.
+  ctx->blockPlaybackProc = key < 8 ? kBlockWriters[key] : __glWriteBlockVerticesThroughEntries;
   ctx->cacheAttributeProc = VertexCacheCopyTable[ctx->visualConfig.visualFlags.rgba ? 1 : 0][key];
 }
 

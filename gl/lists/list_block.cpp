@@ -54,9 +54,6 @@ void __glFreeListBlock(RenderingContext* ctx, ListBlock* block) {
   ctx->listFreeMemory(ctx, block);
 }
 
-// The optimizer's passes come with the vertex-block playback.
-__attribute__((weak)) void __glOptimizeList(RenderingContext*) {}
-
 ListBlock* __glPackCompiledList(RenderingContext* ctx) {
   // Size pass: an op whose payload holds doubles starts it on 8 bytes, so
   // its executor word must fall at 4 mod 8.

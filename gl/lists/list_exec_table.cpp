@@ -5,11 +5,8 @@
 #include "list_executors.h"
 #include "list_op_rows.h"
 
-// Kept by the optimizer and the vertex-block playback.
-const void* __glPlayMaterialChange(const void* payload) __attribute__((weak));
-const void* __glPlayVertexBlock(const void* payload) __attribute__((weak));
-const void* __glSkipBlockHeader(const void* payload) __attribute__((weak));
-const void* __glPlayCacheColorPrefill(const void* payload) __attribute__((weak));
+#include "vertex_block.h"
+#include "wgl_process.h"
 
 const void* __glSkipPadRecord(const void* next) { return next; }
 
@@ -25,6 +22,14 @@ const void* __glPlayClientActiveTextureARB(const void*);
 const void* __glPlayActiveTextureARB(const void*);
 
 namespace {
+// 1020-1026: the block writers of layout keys 1 to 7 in executor form, for a
+// header whose vertices go into the open vertex cache.
+template <void (*kWriter)(RenderingContext*, const void*)>
+const void* writeBlockRecord(const void* header) {
+  kWriter(__glGetCurrentContext(), header);
+  return static_cast<const VertexBlockHeader*>(header) + 1;
+}
+
 template <int kOpcode>
 constexpr ListExecutorProc kRegularExecutor = nullptr;
 template <>
@@ -114,8 +119,10 @@ const ListExecutorProc ListExecTable[kListExecEntries] = {
     __glPlayInvalidValue, __glPlayInvalidEnum, __glPlayInvalidOperation, __glPlayInvalidOperation,
     __glPlayMaterialChange, __glPlayTableTooLarge, __glPlayVertexBlock, __glSkipBlockHeader,
     __glPlayCacheColorPrefill, __glSkipPadRecord,
-    // 1020-1026: the vertex-block writers.
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    writeBlockRecord<__glWriteBlockVertices20>, writeBlockRecord<__glWriteBlockVertices21>,
+    writeBlockRecord<__glWriteBlockVertices22>, writeBlockRecord<__glWriteBlockVertices23>,
+    writeBlockRecord<__glWriteBlockVertices24>, writeBlockRecord<__glWriteBlockVertices25>,
+    writeBlockRecord<__glWriteBlockVertices26>,
     KLR_E10(0) KLR_E10(1) KLR_E10(2) KLR_E10(3) KLR_E10(4) KLR_E10(5) KLR_E10(6) KLR_E10(7) KLR_E10(8) KLR_E10(9)
     KLR_E10(10) KLR_E10(11) KLR_E10(12) KLR_E10(13) KLR_E10(14) KLR_E10(15) KLR_E10(16) KLR_E10(17) KLR_E10(18)
     KLR_E10(19) KLR_E10(20) KLR_E10(21) KLR_E(220) KLR_E(221) KLR_E(222) KLR_E(223) KLR_E(224) KLR_E(225)
