@@ -143,6 +143,7 @@ bool isProxyTarget(GLenum target) { return target == GL_PROXY_TEXTURE_1D || targ
 bool texEdgeFits(const RenderingContext* ctx, GLsizei size, GLint border) {
   return size >= 0 && int64_t(size) <= int64_t(ctx->maxTextureSize) + 2 * int64_t(border);
 }
+
 // The format and type checks of the pixel and texture images, in order: a
 // packed type with a format it cannot hold is refused at once and leaves no
 // op; other failures are recorded. False when nothing is to be recorded.
