@@ -16,7 +16,8 @@ extern "C" void glGetPolygonStipple(GLubyte* mask) {
   RenderingContext* ctx = __glGetCurrentContext();
   if (__glInsideBegin(ctx)) return;
   if (!mask) return;
-  // Through the pixel path with the transfer on, as every image it packs.
+  // Out through the image path with the pixel transfer on: an index shift
+  // or offset changes the bits returned.
   PixelOpRecord op{};
   __glSetupStipplePack(ctx, &op, mask);
   __glComputePackLayout(&op);
