@@ -3,6 +3,7 @@
 // exactly what the immediate command gave under that state, whatever the
 // unpack state of the call; the checks raise their errors at once or at
 // each call, in their order.
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <functional>
@@ -261,6 +262,28 @@ TEST_P(ImageCommands, DrawPixelsRowsPaddedAtCompileTimeReplayUnderAlignmentOne) 
   glClear(GL_COLOR_BUFFER_BIT);
   glCallList(1);
   EXPECT_EQ(pixels(), immediate);
+}
+
+TEST_P(ImageCommands, ReplayedImagesGiveTheImmediateFeedbackTokens) {
+  auto feedback = [](const std::function<void()>& draw) {
+    std::vector<GLfloat> buffer(64, -7.0f);
+    glFeedbackBuffer(GLsizei(buffer.size()), GL_3D_COLOR, buffer.data());
+    glRenderMode(GL_FEEDBACK);
+    glRasterPos2f(0.25f, -0.5f);
+    draw();
+    buffer.resize(size_t(std::max(glRenderMode(GL_RENDER), 0)));
+    return buffer;
+  };
+  auto draw = [] {
+    glDrawPixels(2, 2, GL_RGBA, GL_UNSIGNED_BYTE, clientImage().data());
+    glBitmap(8, 1, 0, 0, 3, 0, clientImage().data());
+  };
+  const std::vector<GLfloat> immediate = feedback(draw);
+  ASSERT_FALSE(immediate.empty());
+  EXPECT_EQ(immediate[0], GLfloat(GL_DRAW_PIXEL_TOKEN));
+  compile(1, draw);
+  EXPECT_EQ(feedback([] { glCallList(1); }), immediate);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 TEST_P(ImageCommands, AProxyTexImageRunsWhileTheListIsOpen) {
