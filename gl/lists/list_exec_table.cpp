@@ -3,6 +3,7 @@
 // Entries of opcodes that nothing records stay null.
 #include "list_block.h"
 #include "list_executors.h"
+#include "list_image_ops.h"
 #include "list_op_rows.h"
 
 #include "vertex_block.h"
@@ -74,6 +75,25 @@ template <>
 constexpr ListExecutorProc kRegularExecutor<208> = __glPlayClientActiveTextureARB;
 template <>
 constexpr ListExecutorProc kRegularExecutor<209> = __glPlayActiveTextureARB;
+// The image commands.
+template <>
+constexpr ListExecutorProc kRegularExecutor<4> = __glPlayBitmap;
+template <>
+constexpr ListExecutorProc kRegularExecutor<101> = __glPlayPolygonStipple;
+template <>
+constexpr ListExecutorProc kRegularExecutor<108> = __glPlayTexImage1D;
+template <>
+constexpr ListExecutorProc kRegularExecutor<109> = __glPlayTexImage2D;
+template <>
+constexpr ListExecutorProc kRegularExecutor<171> = __glPlayDrawPixels;
+template <>
+constexpr ListExecutorProc kRegularExecutor<192> = __glPlayColorSubTableEXT;
+template <>
+constexpr ListExecutorProc kRegularExecutor<193> = __glPlayColorTableEXT;
+template <>
+constexpr ListExecutorProc kRegularExecutor<203> = __glPlayTexSubImage1D;
+template <>
+constexpr ListExecutorProc kRegularExecutor<204> = __glPlayTexSubImage2D;
 }  // namespace
 
 #define KLR_EXEC_DECLARE_VALUES(Short, opcode)  \

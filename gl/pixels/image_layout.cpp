@@ -6,6 +6,30 @@ bool __glIsPackedPixelType(GLenum type) {
   return type <= InternalArgb4444 || (type >= GL_UNSIGNED_BYTE_3_3_2_EXT && type <= GL_UNSIGNED_INT_10_10_10_2_EXT);
 }
 
+PixelTypeFit __glPixelTypeFit(GLenum format, GLenum type) {
+  switch (type) {
+    case GL_BITMAP:
+      return format == GL_COLOR_INDEX || format == GL_STENCIL_INDEX ? PixelTypeFit::Fits
+                                                                    : PixelTypeFit::BitmapOfColours;
+    case GL_BYTE:
+    case GL_UNSIGNED_BYTE:
+    case GL_SHORT:
+    case GL_UNSIGNED_SHORT:
+    case GL_INT:
+    case GL_UNSIGNED_INT:
+    case GL_FLOAT: return PixelTypeFit::Fits;
+    case GL_UNSIGNED_BYTE_3_3_2_EXT:
+      return format == GL_RGB || format == GL_BGR_EXT ? PixelTypeFit::Fits : PixelTypeFit::PackedMismatch;
+    case GL_UNSIGNED_SHORT_4_4_4_4_EXT:
+    case GL_UNSIGNED_SHORT_5_5_5_1_EXT:
+    case GL_UNSIGNED_INT_8_8_8_8_EXT:
+    case GL_UNSIGNED_INT_10_10_10_2_EXT:
+      return format == GL_RGBA || format == GL_ABGR_EXT || format == GL_BGRA_EXT ? PixelTypeFit::Fits
+                                                                                 : PixelTypeFit::PackedMismatch;
+    default: return PixelTypeFit::UnknownType;
+  }
+}
+
 int32_t __glComponentCount(GLenum format, GLenum type) {
   if (__glIsPackedPixelType(type)) return 1;
   switch (format) {

@@ -17,15 +17,12 @@ bool checkPixelArgs(RenderingContext* ctx, PixelSide side, GLsizei width, GLsize
                     GLenum type) {
   if (width < 0 || height < 0) return __glSetError(GL_INVALID_VALUE), false;
   const VisualConfig::Flags& visual = ctx->visualConfig.visualFlags;
-  bool indexFormat = false;
   switch (format) {
     case GL_COLOR_INDEX:
       if (side == PixelSide::Read && visual.rgba) return __glSetError(GL_INVALID_OPERATION), false;
-      indexFormat = true;
       break;
     case GL_STENCIL_INDEX:
       if (!visual.hasStencil) return __glSetError(GL_INVALID_OPERATION), false;
-      indexFormat = true;
       break;
     case GL_DEPTH_COMPONENT:
       if (side == PixelSide::Read && !visual.hasDepth) return __glSetError(GL_INVALID_OPERATION), false;
@@ -35,27 +32,11 @@ bool checkPixelArgs(RenderingContext* ctx, PixelSide side, GLsizei width, GLsize
       if (side == PixelSide::Draw && !visual.rgba) return __glSetError(GL_INVALID_OPERATION), false;
       break;
   }
-  switch (type) {
-    case GL_BITMAP:
-      if (!indexFormat) return __glSetError(side == PixelSide::Draw ? GL_INVALID_ENUM : GL_INVALID_OPERATION), false;
-      return true;
-    case GL_BYTE:
-    case GL_UNSIGNED_BYTE:
-    case GL_SHORT:
-    case GL_UNSIGNED_SHORT:
-    case GL_INT:
-    case GL_UNSIGNED_INT:
-    case GL_FLOAT: return true;
-    case GL_UNSIGNED_BYTE_3_3_2_EXT:
-      if (format != GL_RGB && format != GL_BGR_EXT) return __glSetError(GL_INVALID_OPERATION), false;
-      return true;
-    case GL_UNSIGNED_SHORT_4_4_4_4_EXT:
-    case GL_UNSIGNED_SHORT_5_5_5_1_EXT:
-    case GL_UNSIGNED_INT_8_8_8_8_EXT:
-    case GL_UNSIGNED_INT_10_10_10_2_EXT:
-      if (format != GL_RGBA && format != GL_ABGR_EXT && format != GL_BGRA_EXT)
-        return __glSetError(GL_INVALID_OPERATION), false;
-      return true;
+  switch (__glPixelTypeFit(format, type)) {
+    case PixelTypeFit::Fits: return true;
+    case PixelTypeFit::BitmapOfColours:
+      return __glSetError(side == PixelSide::Draw ? GL_INVALID_ENUM : GL_INVALID_OPERATION), false;
+    case PixelTypeFit::PackedMismatch: return __glSetError(GL_INVALID_OPERATION), false;
     default: return __glSetError(GL_INVALID_ENUM), false;
   }
 }

@@ -75,6 +75,10 @@ int32_t __glElementSize(GLenum type);
 int32_t __glComputeUnpackLayout(PixelOpRecord* op);
 int32_t __glComputePackLayout(PixelOpRecord* op);
 bool __glIsPackedPixelType(GLenum type);
+// Whether an image type goes with its format: GL_BITMAP only with the index
+// formats, each packed type only with the formats of its component count.
+enum class PixelTypeFit { Fits, BitmapOfColours, PackedMismatch, UnknownType };
+PixelTypeFit __glPixelTypeFit(GLenum format, GLenum type);
 
 // Set-up of a record.
 void __glInitDrawPixelsOp(RenderingContext* ctx, PixelOpRecord* op, GLsizei width, GLsizei height, GLenum format,

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include "frame_buffers.h"
 #include "gl/geometry/feedback.h"
+#include "gl/lists/client_image.h"
 #include "gl/state/image_unpack.h"
 #include "primitive_fragments.h"
 #include "wgl/gl_error.h"
@@ -74,10 +75,10 @@ void __glRenderBitmapDevice(RenderingContext* ctx, GLsizei width, GLsizei height
                             GLfloat xmove, GLfloat ymove, const GLubyte* bitmap) {
   BitmapImage request{width, height, xorig, yorig, xmove, ymove, nullptr};
   if (width < 1 || height < 1 || !bitmap) return ctx->bitmapSpanProc(ctx, &request);
-  const uint64_t bytes = uint64_t(__glBitmapRowBytes(size_t(width))) * uint64_t(height);
+  const uint64_t bytes = __glImageByteSize(width, height, GL_COLOR_INDEX, GL_BITMAP);
   uint8_t* packed = bytes <= SIZE_MAX ? static_cast<uint8_t*>(ctx->imports.allocMemory(ctx, size_t(bytes))) : nullptr;
   if (!packed) return __glSetError(GL_OUT_OF_MEMORY);
-  __glUnpackBitmap(ctx->unpackState, bitmap, size_t(width), size_t(height), packed);
+  __glUnpackClientImage2D(ctx, width, height, GL_COLOR_INDEX, GL_BITMAP, bitmap, packed);
   request.bits = packed;
   ctx->bitmapSpanProc(ctx, &request);
   ctx->imports.freeMemory(ctx, packed);

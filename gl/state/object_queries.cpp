@@ -1,5 +1,6 @@
 // glGetClipPlane and glGetPolygonStipple. Both answer at once also while a
 // list is compiled, run no validation and mark nothing.
+#include "gl/pixels/pixel_op.h"
 #include "image_unpack.h"
 #include "state_command.h"
 
@@ -14,7 +15,14 @@ extern "C" void glGetClipPlane(GLenum plane, GLdouble* equation) {
 extern "C" void glGetPolygonStipple(GLubyte* mask) {
   RenderingContext* ctx = __glGetCurrentContext();
   if (__glInsideBegin(ctx)) return;
-  __glPackStipple(ctx, ctx->polygonStipple, mask);
+  if (!mask) return;
+  // Out through the image path with the pixel transfer on: an index shift
+  // or offset changes the bits returned.
+  PixelOpRecord op{};
+  __glSetupStipplePack(ctx, &op, mask);
+  __glComputePackLayout(&op);
+  __glComputeUnpackLayout(&op);
+  ctx->imageStoreProc(ctx, &op, 1);
 }
 
 extern "C" void __glCompileGetClipPlane(GLenum plane, GLdouble* equation) { glGetClipPlane(plane, equation); }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include "gl/geometry/command_context.h"
 #include "gl/state/state_command.h"
+#include "tex_from_list.h"
 #include "tex_image_checks.h"
 #include "tex_image_convert.h"
 #include "texel_formats.h"

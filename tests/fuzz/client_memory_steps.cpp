@@ -1,5 +1,6 @@
 #include "client_memory_steps.h"
 #include <algorithm>
+#include <climits>
 #include "arguments.h"
 #include "later_enum_sets.h"
 
@@ -48,20 +49,26 @@ GLsizei extCount(CallStream& s) {
 }
 
 // The bytes a client image of w×h pixels covers under the pack or unpack
-// state now set, for pixels of at most `pixelBytes` bytes. Outside glBegin
-// the queries answer; inside it they fail and the command reads nothing.
+// state now set, for pixels of at most `pixelBytes` bytes. Inside glBegin
+// the queries fail, yet a list being compiled reads the image: the state is
+// then unknown and the image too large to hold.
 int64_t imageBytes(GLsizei w, GLsizei h, int64_t pixelBytes, bool pack) {
-  GLint rowLength = 0, skipRows = 0, skipPixels = 0, alignment = 8;
+  constexpr GLint kUnanswered = INT_MIN;
+  GLint rowLength = kUnanswered, skipRows = kUnanswered, skipPixels = kUnanswered, alignment = kUnanswered;
   glGetIntegerv(pack ? GL_PACK_ROW_LENGTH : GL_UNPACK_ROW_LENGTH, &rowLength);
   glGetIntegerv(pack ? GL_PACK_SKIP_ROWS : GL_UNPACK_SKIP_ROWS, &skipRows);
   glGetIntegerv(pack ? GL_PACK_SKIP_PIXELS : GL_UNPACK_SKIP_PIXELS, &skipPixels);
   glGetIntegerv(pack ? GL_PACK_ALIGNMENT : GL_UNPACK_ALIGNMENT, &alignment);
   if (w <= 0 || h <= 0) return 0;
-  // A row length below the width still leaves a whole row to read.
-  const int64_t groups = std::max<int64_t>(rowLength, w);
+  if (rowLength == kUnanswered || skipRows == kUnanswered || skipPixels == kUnanswered || alignment == kUnanswered)
+    return INT64_MAX;
+  const int64_t groups = rowLength > 0 ? rowLength : w;
   const int64_t align = std::clamp<int64_t>(alignment, 1, 8);
   const int64_t rowBytes = (groups * pixelBytes + align - 1) / align * align;
-  return (std::max(skipRows, 0) + int64_t(h)) * rowBytes + std::max(skipPixels, 0) * pixelBytes + 64;
+  // A row length below the width still reads whole rows of the width.
+  const __int128 bytes = __int128(std::max(skipRows, 0) + int64_t(h)) * rowBytes +
+                         __int128(std::max(skipPixels, 0) + int64_t(w)) * pixelBytes + 64;
+  return bytes > INT64_MAX ? INT64_MAX : int64_t(bytes);
 }
 // Storage for such an image; an image too large to hold is made empty.
 const GLvoid* clientImage(CallStream& s, GLsizei& w, GLsizei& h, bool pack = false) {

@@ -1,15 +1,18 @@
 #include "image_sizes.h"
 #include <algorithm>
+#include <climits>
 
 namespace fuzz {
 namespace {
 
 PixelStore readStore(GLenum rowLength, GLenum skipRows, GLenum skipPixels, GLenum alignment) {
   PixelStore s;
-  const auto read = [](GLenum name, GLint& value) {
-    GLint v[4] = {value, value, value, value};
+  const auto read = [&s](GLenum name, GLint& value) {
+    constexpr GLint kUnanswered = INT_MIN;
+    GLint v[4] = {kUnanswered, kUnanswered, kUnanswered, kUnanswered};
     glGetIntegerv(name, v);
-    value = v[0];
+    if (v[0] == kUnanswered) s.known = false;
+    else value = v[0];
   };
   read(rowLength, s.rowLength);
   read(skipRows, s.skipRows);
@@ -65,6 +68,7 @@ PixelStore unpackStore() {
 
 uint64_t imageBytes(GLsizei width, GLsizei height, GLenum format, GLenum type, const PixelStore& store) {
   if (width <= 0 || height <= 0) return 0;
+  if (!store.known) return UINT64_MAX;
   const uint64_t w = uint64_t(width), h = uint64_t(height);
   const uint64_t rowPixels = store.rowLength > 0 ? uint64_t(store.rowLength) : w;
   const uint64_t skipRows = uint64_t(std::max(store.skipRows, 0)), skipPixels = uint64_t(std::max(store.skipPixels, 0));

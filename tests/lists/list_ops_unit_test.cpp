@@ -8,7 +8,7 @@
 #include <string>
 #include <type_traits>
 #include <vector>
-#include "context_stand_in.h"
+#include "list_compile_context.h"
 #include "gl/lists/list_block.h"
 
 #define GL_SLOT(n, R, name, Short, P, A) extern "C" R __glCompile##Short P;
@@ -16,9 +16,6 @@
 #undef GL_SLOT
 
 namespace {
-void* alloc(RenderingContext*, size_t bytes) { return std::calloc(1, bytes); }
-void release(RenderingContext*, void* block) { std::free(block); }
-void noHook(RenderingContext*) {}
 
 // What the last slot called through the recording table got: scalar
 // arguments packed as a payload packs them, a pointer argument as its value.
@@ -69,19 +66,9 @@ struct Expected {
 
 class ListOps : public ::testing::Test {
  protected:
-  ContextStandIn standIn;
-  RenderingContext* ctx = standIn.ctx;
-  void SetUp() override {
-    ctx->imports.allocMemory = ctx->listAllocMemory = alloc;
-    ctx->imports.freeMemory = ctx->listFreeMemory = release;
-    ctx->arenaAlloc = __glArenaAlloc;
-    ctx->arenaReset = __glResetArena;
-    ctx->onAppendListOp = noHook;
-    ctx->listArena = __glNewArena(ctx);
-    ctx->listMode = GL_COMPILE;
-    ctx->dispatchTable = recordingTable();
-  }
-  void TearDown() override { __glFreeArena(ctx->listArena); }
+  ListCompileContext lists;
+  RenderingContext* ctx = lists.ctx;
+  void SetUp() override { ctx->dispatchTable = recordingTable(); }
 
   // The one op that `compile` records, checked against its row and
   // replayed; its payload bytes are returned.

@@ -471,6 +471,20 @@ TEST_P(AttribStacks, PolygonStippleReadsBackAsSet) {
   EXPECT_EQ(canary, std::vector<GLubyte>(128, 0x5C));
 }
 
+// The stipple goes out through the pixel path with the index transfer on:
+// an index offset of 1 turns every bit of index 0 or 1 over.
+TEST_P(AttribStacks, PolygonStippleReadsThroughTheIndexTransfer) {
+  std::vector<GLubyte> pattern(128);
+  for (size_t i = 0; i < 128; ++i) pattern[i] = GLubyte(i * 37 + 11);
+  glPolygonStipple(pattern.data());
+  glPixelTransferi(GL_INDEX_OFFSET, 1);
+  std::vector<GLubyte> inverted(128);
+  for (size_t i = 0; i < 128; ++i) inverted[i] = GLubyte(~pattern[i]);
+  EXPECT_EQ(readStipple(), inverted);
+  glPixelTransferi(GL_INDEX_OFFSET, 0);
+  EXPECT_EQ(readStipple(), pattern);
+}
+
 INSTANTIATE_TEST_SUITE_P(Drawables, AttribStacks, testing::ValuesIn(kTargets),
                          [](const auto& info) { return std::string(info.param.name); });
 

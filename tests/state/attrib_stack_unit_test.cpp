@@ -12,6 +12,7 @@
 #include "context_hooks.h"
 #include "gl/state/attrib_records.h"
 #include "gl/geometry/specular_tables.h"
+#include "gl/pixels/pixel_state.h"
 #include "gl/state/neighbour_procs.h"
 #include "state_context.h"
 
@@ -379,6 +380,7 @@ GLubyte reversedBits(GLubyte b) {
 TEST_P(StipplePack, RowsLandAtTheirPackedPlacesAndTheRestKeepsItsCanary) {
   const PackCase& k = GetParam();
   RenderingContext* ctx = c();
+  __glInstallPixelProcs(ctx);   // the stipple is packed through the image path
   for (int i = 0; i < 128; ++i) ctx->polygonStipple[i] = uint8_t(i * 37 + 11);
   ctx->packState = k.pack;
   std::vector<GLubyte> out(k.rowBytes * (k.firstRow + 32) + 8, 0x5C);
@@ -403,6 +405,7 @@ INSTANTIATE_TEST_SUITE_P(PackStores, StipplePack,
 
 TEST_F(AttribStackUnit, StippleSkippedPixelsShiftTheBitsAndKeepTheOthers) {
   RenderingContext* ctx = c();
+  __glInstallPixelProcs(ctx);
   std::memset(ctx->polygonStipple, 0, sizeof ctx->polygonStipple);
   ctx->polygonStipple[0] = 0x80;   // row 0, pixel 0
   ctx->packState = {0, 0, 0, 0, 3, 1};
