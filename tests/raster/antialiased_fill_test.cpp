@@ -66,18 +66,22 @@ class SmoothPolygonTest : public PictureTest, public testing::WithParamInterface
   void expectColumn(int x, int y0, int y1, uint32_t value) {
     for (int y = y0; y <= y1; ++y) EXPECT_EQ(pixel(x, y), value) << x << "," << y;
   }
+  // White over black: the triangle whose bottom row 2 is half covered.
+  void expectHalfRow(uint32_t half, uint32_t white) {
+    triangle(at(2, 2.5f), at(10, 2.5f), at(2, 10.5f));
+    expectSmoothFill();
+    expectRow(2, 2, 8, half);
+    EXPECT_EQ(pixel(3, 3), white);
+    EXPECT_EQ(pixel(1, 2), 0u);
+    EXPECT_EQ(pixel(2, 1), 0u);
+  }
 };
 
 }  // namespace
 
 TEST_P(SmoothPolygonTest, HalfCoveredEdgePixelsGetHalfTheColourAndTheInteriorAllOfIt) {
   ASSERT_TRUE(open(32, 16, 16));
-  triangle(at(2, 2.5f), at(10, 2.5f), at(2, 10.5f));
-  expectSmoothFill();
-  expectRow(2, 2, 8, 0x808080);
-  EXPECT_EQ(pixel(3, 3), 0xFFFFFFu);
-  EXPECT_EQ(pixel(1, 2), 0u);
-  EXPECT_EQ(pixel(2, 1), 0u);
+  expectHalfRow(0x808080, 0xFFFFFF);
   const uint32_t partial = pixel(9, 2);
   EXPECT_GT(partial, 0u);
   EXPECT_LT(partial, 0x808080u) << "fewer than half of the samples of (9, 2) are inside";
@@ -85,11 +89,24 @@ TEST_P(SmoothPolygonTest, HalfCoveredEdgePixelsGetHalfTheColourAndTheInteriorAll
 
 TEST_P(SmoothPolygonTest, HalfCoverageOnFiveSixFive) {
   ASSERT_TRUE(open(16, 16, 16));
-  triangle(at(2, 2.5f), at(10, 2.5f), at(2, 10.5f));
-  expectSmoothFill();
-  // 31 x 0.5 and 63 x 0.5, rounded.
-  expectRow(2, 2, 8, 0x8410);
-  EXPECT_EQ(pixel(3, 3), 0xFFFFu);
+  expectHalfRow(0x8410, 0xFFFF);   // 31 x 0.5 and 63 x 0.5, rounded
+}
+
+TEST_P(SmoothPolygonTest, EdgeFragmentsAreFoggedPerPixel) {
+  ASSERT_TRUE(open(32, 16, 16));
+  glEnable(GL_FOG);
+  glHint(GL_FOG_HINT, GL_NICEST);
+  glFogi(GL_FOG_MODE, GL_LINEAR);
+  glFogf(GL_FOG_START, 0);
+  glFogf(GL_FOG_END, 2);
+  const GLfloat black[4] = {0, 0, 0, 0};
+  glFogfv(GL_FOG_COLOR, black);
+  // At eye distance 0.5 the fog factor is 0.75: 191.25 of white, and half
+  // that on the half-covered row.
+  const float z = -0.5f;
+  triangles(GL_TRIANGLES, {{2, 2.5f, z, 1, 1, 1, 1}, {10, 2.5f, z, 1, 1, 1, 1}, {2, 10.5f, z, 1, 1, 1, 1}});
+  expectRow(2, 2, 8, 0x606060);
+  EXPECT_EQ(pixel(3, 3), 0xBFBFBFu);
 }
 
 TEST_P(SmoothPolygonTest, EdgesOnPixelBoundariesLeaveNoPartlyCoveredPixel) {
@@ -196,11 +213,7 @@ TEST_P(SmoothPolygonTest, FragmentsPastTheBufferEdgesAreNotWritten) {
 
 TEST_P(SmoothPolygonTest, SmoothPolygonsOnADoubleBufferedWindow) {
   ASSERT_TRUE(openWindow(16, 16));
-  triangle(at(2, 2.5f), at(10, 2.5f), at(2, 10.5f));
-  expectSmoothFill();
-  expectRow(2, 2, 8, 0x808080);
-  EXPECT_EQ(pixel(3, 3), 0xFFFFFFu);
-  EXPECT_EQ(pixel(1, 2), 0u);
+  expectHalfRow(0x808080, 0xFFFFFF);
 }
 
 namespace {
