@@ -192,6 +192,22 @@ TEST_P(SmoothPolygonTest, ThePolygonStippleMasksEdgeFragments) {
   EXPECT_EQ(pixel(3, 4), 0u);
 }
 
+TEST_P(SmoothPolygonTest, TheScissorBoxHoldsEdgeFragmentsAndSpansOfAClockwiseTriangle) {
+  ASSERT_TRUE(open(32, 16, 16));
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(4, 0, 3, 16);
+  triangle(at(2, 2.5f), at(2, 10.5f), at(10, 2.5f));
+  expectSmoothFill();
+  for (int y = 0; y < height(); ++y)
+    for (int x = 0; x < width(); ++x) {
+      if (x >= 4 && x < 7) continue;
+      ASSERT_EQ(pixel(x, y), 0u) << x << "," << y;
+    }
+  expectRow(2, 4, 6, 0x808080);
+  expectRow(3, 4, 6, 0xFFFFFF);
+  expectColumn(5, 3, 5, 0xFFFFFF);
+}
+
 TEST_P(SmoothPolygonTest, FragmentsPastTheBufferEdgesAreNotWritten) {
   ASSERT_TRUE(open(32, 16, 16));
   glViewport(-4, -4, width() + 8, height() + 8);
