@@ -29,7 +29,9 @@ void __glSetupCoverageEdge(CoverageEdge* e, const GLfloat first[2], const GLfloa
   const GLfloat* q = p == first ? second : first;
   e->a = p[1] - q[1];
   e->b = q[0] - p[0];
-  e->c = p[0] * q[1] - q[0] * p[1];
+  // In double the products are exact: far from the origin their float
+  // rounding would move a short edge by a large part of a pixel.
+  e->c = GLfloat(double(p[0]) * q[1] - double(q[0]) * p[1]);
   e->insideSide = edgeValue(*e, third[0], third[1]) > 0.0f ? 1 : 0;
 }
 

@@ -8,11 +8,15 @@
 #include <cmath>
 #include "span_procs.h"
 
-uint32_t __glComputePolygonOffset(RenderingContext* ctx, GLfloat vertexZ, GLfloat dxFirst, GLfloat dyFirst) {
+GLfloat __glPolygonOffsetOfSlopes(const RenderingContext* ctx) {
   const GLfloat m = std::fmax(std::fabs(ctx->zSlopeX), std::fabs(ctx->zSlopeY));
-  GLfloat offset = m * ctx->polygonOffsetFactor + ctx->polygonOffsetUnits * ctx->depthBuffer.minResolvable;
+  const GLfloat offset = m * ctx->polygonOffsetFactor + ctx->polygonOffsetUnits * ctx->depthBuffer.minResolvable;
   const DepthClearState* clear = ctx->depthBuffer.clearState;
-  if (clear && clear->flipped) offset = -offset;
+  return clear && clear->flipped ? -offset : offset;
+}
+
+uint32_t __glComputePolygonOffset(RenderingContext* ctx, GLfloat vertexZ, GLfloat dxFirst, GLfloat dyFirst) {
+  const GLfloat offset = __glPolygonOffsetOfSlopes(ctx);
   ctx->offsetZ = dxFirst * ctx->zSlopeX + dyFirst * ctx->zSlopeY + vertexZ + offset;
   const uint32_t max = ctx->depthBuffer.maxValue;
   const double d = max, z = ctx->offsetZ, slope = ctx->zSlopeX;

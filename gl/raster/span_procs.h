@@ -94,7 +94,14 @@ void __glFillTriangleBySpans(RenderingContext* ctx, VertexRecord* a, VertexRecor
 void __glInitEdgeFixedPoint(EdgeWalker* edge, GLfloat x, GLfloat slope);
 void __glSetupEdgeFixedPoint(RenderingContext* ctx, GLfloat x, GLfloat slope);
 uint32_t __glComputePolygonOffset(RenderingContext* ctx, GLfloat vertexZ, GLfloat dxFirst, GLfloat dyFirst);
+// The depth offset of the current slopes zSlopeX, zSlopeY.
+GLfloat __glPolygonOffsetOfSlopes(const RenderingContext* ctx);
 void __glFillTriangleSpans(RenderingContext* ctx, int32_t yStart, int32_t yEnd);
+
+// The antialiased fill of GL_POLYGON_SMOOTH; its row walk of one half, with
+// the fill's working record of the triangle.
+void __glFillTriangleAntialiased(RenderingContext* ctx, VertexRecord* a, VertexRecord* b, VertexRecord* c);
+void __glWalkAntialiasedSpans(RenderingContext* ctx, int32_t yStart, int32_t yEnd, void* work);
 
 // A float held to [0, 2^32 - 1] and truncated; not-a-number gives 0.
 inline uint32_t __glSaturateToUnsigned(double v) {

@@ -6,15 +6,20 @@
 
 void __glFogTriangleWrapper(RenderingContext*, VertexRecord*, VertexRecord*, VertexRecord*) __attribute__((weak));
 
-// 1 when triangleFill is the span fill, 2 when the span fill sits behind the
-// fog wrapper in savedTriangleFill, 0 otherwise or without a context.
-DRIVER_EXPORT int32_t __glTestSpanFillInstalled() {
+namespace {
+// 1 when triangleFill is `fill`, 2 when `fill` sits behind the fog wrapper in
+// savedTriangleFill, 0 otherwise or without a context.
+int32_t fillInstalled(TriangleFillProc fill) {
   RenderingContext* ctx = __glGetCurrentContext();
   if (!ctx || ctx == NullContext) return 0;
-  if (ctx->triangleFill == __glFillTriangleBySpans) return 1;
+  if (ctx->triangleFill == fill) return 1;
   const bool wrapped = __glFogTriangleWrapper && ctx->triangleFill == __glFogTriangleWrapper;
-  return wrapped && ctx->savedTriangleFill == __glFillTriangleBySpans ? 2 : 0;
+  return wrapped && ctx->savedTriangleFill == fill ? 2 : 0;
 }
+}  // namespace
+
+DRIVER_EXPORT int32_t __glTestSpanFillInstalled() { return fillInstalled(__glFillTriangleBySpans); }
+DRIVER_EXPORT int32_t __glTestAntialiasedFillInstalled() { return fillInstalled(__glFillTriangleAntialiased); }
 
 // 1 when the per-vertex fog wrapper of flat triangles is part of the driver.
 DRIVER_EXPORT int32_t __glTestFogTriangleWrapperLinked() { return __glFogTriangleWrapper != nullptr; }

@@ -7,16 +7,10 @@
 #include "frame_buffers.h"
 #include "gl/fills/fill_arithmetic.h"
 #include "gl/fills/triangle_setup.h"
+#include "span_fill_rows.h"
 #include "span_procs.h"
 
 namespace {
-struct SpanVertex {
-  GLfloat x, y, z;
-  GLfloat color[4];
-  GLfloat tex[4];   // s, t, q, level of detail
-  GLfloat fog;
-};
-
 struct Gradient {
   GLfloat gx, gy;
 };
@@ -53,7 +47,8 @@ SpanVertex prepare(const RenderingContext* ctx, const VertexRecord* v) {
   const GLfloat w = perspectiveTexture(ctx) ? v->invW : 1.0f;
   for (int i = 0; i < 2; ++i) p.tex[i] = v->texCoords[0][i] * w;
   p.tex[2] = v->texCoords[0][3] * w;
-  p.fog = ctx->hints[HintFog] == GL_NICEST ? v->eyeCoords[2] : v->fogValue;
+  p.eyeZ = v->eyeCoords[2];
+  p.fog = ctx->hints[HintFog] == GL_NICEST ? p.eyeZ : v->fogValue;
   return p;
 }
 
@@ -107,15 +102,6 @@ void setupSpanStartValues(RenderingContext* ctx, const SpanVertex& v, GLfloat dx
 
 const BufferDescription* descriptionOf(const ColorBuffer* b) { return b ? b->header.description : nullptr; }
 
-bool buffersPresent(const RenderingContext* ctx) {
-  const uint32_t f = flags(ctx);
-  if (!descriptionOf(ctx->drawColorBuffer)) return false;
-  if (ctx->drawToBoth && !descriptionOf(ctx->frontColorBuffer)) return false;
-  if ((f & RasterDepthBuffer) && !ctx->depthBuffer.header.description) return false;
-  if ((f & RasterStencil) && !ctx->stencilBuffer.header.description) return false;
-  return true;
-}
-
 // The element of column x in row y as a byte offset from the buffer's base.
 ptrdiff_t elementOffset(const RenderingContext* ctx, const BufferDescription* d, int32_t x, int32_t y) {
   return (ptrdiff_t(y - ctx->windowBiasY) * d->pitchElements + (x - ctx->windowBiasX)) * d->bytesPerElement;
@@ -130,19 +116,6 @@ void rowAdvances(ptrdiff_t out[2], const BufferDescription* d, const EdgeWalker&
   const ptrdiff_t bytes = d->bytesPerElement, row = bytes * d->pitchElements;
   out[0] = row + bytes * e.step;
   out[1] = row + bytes * e.carryStep;
-}
-
-// Steps an edge one row; returns 1 when the row carried.
-int32_t stepEdge(EdgeWalker& e) {
-  const uint32_t sum = e.frac + e.fracStep;
-  if (sum & 0x80000000u) {
-    e.x += e.carryStep;
-    e.frac = sum & 0x7FFFFFFFu;
-    return 1;
-  }
-  e.x += e.step;
-  e.frac = sum;
-  return 0;
 }
 
 // The values of one row's span, which splitting a long span advances.
@@ -174,43 +147,6 @@ void restoreRow(RenderingContext* ctx, const RowStart& r, int32_t pixels) {
   ctx->offsetZ = r.offsetZ + n * GLfloat(ctx->zSlope);
   ctx->zRunLength = r.zRunLength - n;
   ctx->spanStartZ = r.z + uint32_t(pixels) * uint32_t(ctx->zSlope);
-}
-
-// One row: spans of at most kSpanLengthLimit pixels.
-void renderRow(RenderingContext* ctx, int32_t y, int32_t x, int32_t length) {
-  const BufferDescription* depth = ctx->depthBuffer.header.description;
-  const BufferDescription* stencil = ctx->stencilBuffer.header.description;
-  const uint32_t f = flags(ctx);
-  const RowStart row = saveRow(ctx);
-  for (int32_t done = 0; done < length; done += kSpanLengthLimit) {
-    if (done) restoreRow(ctx, row, done);
-    ctx->spanStartX = x + done;
-    ctx->spanStartY = y;
-    ctx->spanLength = length - done < kSpanLengthLimit ? length - done : kSpanLengthLimit;
-    if (f & RasterDepthBuffer) ctx->spanDepthPtr = addressAt(depth, ctx->spanDepthOffset + done * depth->bytesPerElement);
-    if (f & RasterStencil) ctx->spanStencilPtr = addressAt(stencil, ctx->spanStencilOffset + done * stencil->bytesPerElement);
-    ctx->renderSpan(ctx);
-  }
-  if (length > kSpanLengthLimit) restoreRow(ctx, row, 0);
-}
-
-void stepRow(RenderingContext* ctx, int32_t carry, int64_t* z) {
-  const uint32_t f = flags(ctx);
-  if (interpolatesColor(ctx))
-    for (int i = 0; i < 4; ++i) ctx->spanStartColor[i] += ctx->colorRowSteps[carry][i];
-  if (f & RasterTexture)
-    for (int i = 0; i < 4; ++i) ctx->spanStartTex[i] += ctx->texRowSteps[carry][i];
-  if (f & RasterFogPixel) ctx->spanStartFog += ctx->fogRowSteps[carry];
-  if (f & RasterStencil) ctx->spanStencilOffset += ctx->stencilRowAdvance[carry];
-  if (f & RasterDepthBuffer) ctx->spanDepthOffset += ctx->depthRowAdvance[carry];
-  if (f & RasterDepthTest) {
-    *z += ctx->zRowSteps[carry];
-    ctx->spanStartZ = __glSaturateToUnsigned(double(*z));
-    if (ctx->enables & EnablePolygonOffsetFill) {
-      ctx->offsetZ += GLfloat(ctx->zRowSteps[carry]);
-      ctx->zRunLength += ctx->zRunRowSteps[carry];
-    }
-  }
 }
 
 GLfloat slopeOf(GLfloat dx, GLfloat dy) { return dy == 0.0f ? 0.0f : dx / dy; }
@@ -257,13 +193,32 @@ void setTextureGradients(RenderingContext* ctx, const Plane& plane, SpanVertex* 
   ctx->texSlopeY[3] = g.gy;
 }
 
-void fillHalf(RenderingContext* ctx, int32_t yStart, int32_t yEnd) {
-  if (yStart != yEnd) __glFillTriangleSpans(ctx, yStart, yEnd);
-}
-
 GLfloat rowDistance(int32_t row, const SpanVertex& v) { return GLfloat(row) + 1.0f - v.y; }
 
+void walkSpanHalf(RenderingContext* ctx, int32_t yStart, int32_t yEnd, void*) {
+  __glFillTriangleSpans(ctx, yStart, yEnd);
+}
+
 void fillInRange(RenderingContext* ctx, const VertexRecord* a, const VertexRecord* b, const VertexRecord* c) {
+  __glWalkTriangleHalves(ctx, a, b, c, SpanFillWalk{nullptr, walkSpanHalf, nullptr});
+}
+}  // namespace
+
+bool __glInSpanFillRange(const VertexRecord* v) {
+  return biasedInRange(floatBits(v->winCoords[0] + 0.5f)) && biasedInRange(floatBits(v->winCoords[1] + 0.5f));
+}
+
+bool __glSpanFillBuffersPresent(const RenderingContext* ctx) {
+  const uint32_t f = flags(ctx);
+  if (!descriptionOf(ctx->drawColorBuffer)) return false;
+  if (ctx->drawToBoth && !descriptionOf(ctx->frontColorBuffer)) return false;
+  if ((f & RasterDepthBuffer) && !ctx->depthBuffer.header.description) return false;
+  if ((f & RasterStencil) && !ctx->stencilBuffer.header.description) return false;
+  return true;
+}
+
+bool __glWalkTriangleHalves(RenderingContext* ctx, const VertexRecord* a, const VertexRecord* b,
+                            const VertexRecord* c, const SpanFillWalk& walk) {
   SpanVertex va = prepare(ctx, a), vb = prepare(ctx, b), vc = prepare(ctx, c);
   // Strict comparisons: the first of equal values keeps its place.
   SpanVertex* top = &va;
@@ -272,13 +227,13 @@ void fillInRange(RenderingContext* ctx, const VertexRecord* a, const VertexRecor
     if (v->y < top->y) top = v;
     if (v->y > bottom->y) bottom = v;
   }
-  if (top == bottom) return;
+  if (top == bottom) return false;
   SpanVertex* middle = (&va != top && &va != bottom) ? &va : (&vb != top && &vb != bottom) ? &vb : &vc;
 
   const GLfloat d0x = top->x - bottom->x, d0y = top->y - bottom->y;
   const GLfloat d1x = middle->x - bottom->x, d1y = middle->y - bottom->y;
   const GLfloat area = d1y * d0x - d0y * d1x;
-  if (area == 0.0f) return;
+  if (area == 0.0f) return false;
   const GLfloat inv = ctx->constOne / area;
   const Plane plane{inv * d1y, inv * d0y, inv * d0x, inv * d1x};
 
@@ -289,7 +244,11 @@ void fillInRange(RenderingContext* ctx, const VertexRecord* a, const VertexRecor
   setGradients(ctx, plane, *top, *middle, *bottom);
   SpanVertex* sorted[3] = {top, middle, bottom};
   if (flags(ctx) & RasterTexture) setTextureGradients(ctx, plane, sorted);
+  if (walk.prepared) walk.prepared(ctx, sorted, walk.work);
 
+  const auto half = [&](int32_t yStart, int32_t yEnd) {
+    if (yStart != yEnd) walk.walkHalf(ctx, yStart, yEnd, walk.work);
+  };
   const int32_t yT = int32_t(top->y), yM = int32_t(middle->y), yB = int32_t(bottom->y);
   const GLfloat longSlope = slopeOf(d0x, d0y);
   const GLfloat upperSlope = slopeOf(middle->x - top->x, middle->y - top->y);
@@ -300,28 +259,82 @@ void fillInRange(RenderingContext* ctx, const VertexRecord* a, const VertexRecor
     __glSetupEdgeFixedPoint(ctx, top->x + dyTop * longSlope, longSlope);
     setupSpanStartValues(ctx, *top, GLfloat(ctx->spanLeftEdge.x) + 1.0f - top->x, dyTop);
     __glInitEdgeFixedPoint(&ctx->spanRightEdge, top->x + dyTop * upperSlope, upperSlope);
-    fillHalf(ctx, yT, yM);
+    half(yT, yM);
     __glInitEdgeFixedPoint(&ctx->spanRightEdge, middle->x + dyMiddle * lowerSlope, lowerSlope);
-    fillHalf(ctx, yM, yB);
-    return;
+    half(yM, yB);
+    return true;
   }
   __glInitEdgeFixedPoint(&ctx->spanRightEdge, top->x + dyTop * longSlope, longSlope);
   if (yT != yM) {
     __glSetupEdgeFixedPoint(ctx, top->x + dyTop * upperSlope, upperSlope);
     setupSpanStartValues(ctx, *top, GLfloat(ctx->spanLeftEdge.x) + 1.0f - top->x, dyTop);
-    fillHalf(ctx, yT, yM);
+    half(yT, yM);
   }
   if (yM != yB) {
     __glSetupEdgeFixedPoint(ctx, middle->x + dyMiddle * lowerSlope, lowerSlope);
     setupSpanStartValues(ctx, *middle, GLfloat(ctx->spanLeftEdge.x) + 1.0f - middle->x, dyMiddle);
-    fillHalf(ctx, yM, yB);
+    half(yM, yB);
   }
+  return true;
 }
 
-bool inFillRange(const VertexRecord* v) {
-  return biasedInRange(floatBits(v->winCoords[0] + 0.5f)) && biasedInRange(floatBits(v->winCoords[1] + 0.5f));
+void __glBeginSpanRows(RenderingContext* ctx, int32_t yStart) {
+  const uint32_t f = flags(ctx);
+  const int32_t x = ctx->spanLeftEdge.x;
+  if (f & RasterStencil) ctx->spanStencilOffset = elementOffset(ctx, ctx->stencilBuffer.header.description, x, yStart);
+  if (f & RasterDepthBuffer) ctx->spanDepthOffset = elementOffset(ctx, ctx->depthBuffer.header.description, x, yStart);
+  ctx->spanColorBuffer = ctx->drawColorBuffer;
 }
-}  // namespace
+
+// Spans of at most kSpanLengthLimit pixels.
+void __glRenderSpanRow(RenderingContext* ctx, int32_t y, int32_t skip, int32_t length) {
+  const BufferDescription* depth = ctx->depthBuffer.header.description;
+  const BufferDescription* stencil = ctx->stencilBuffer.header.description;
+  const uint32_t f = flags(ctx);
+  const RowStart row = saveRow(ctx);
+  for (int32_t done = 0; done < length; done += kSpanLengthLimit) {
+    const int32_t from = skip + done;
+    if (from) restoreRow(ctx, row, from);
+    ctx->spanStartX = ctx->spanLeftEdge.x + from;
+    ctx->spanStartY = y;
+    ctx->spanLength = length - done < kSpanLengthLimit ? length - done : kSpanLengthLimit;
+    if (f & RasterDepthBuffer) ctx->spanDepthPtr = addressAt(depth, ctx->spanDepthOffset + from * depth->bytesPerElement);
+    if (f & RasterStencil) ctx->spanStencilPtr = addressAt(stencil, ctx->spanStencilOffset + from * stencil->bytesPerElement);
+    ctx->renderSpan(ctx);
+  }
+  if (skip || length > kSpanLengthLimit) restoreRow(ctx, row, 0);
+}
+
+int32_t __glStepSpanEdge(EdgeWalker* e) {
+  const uint32_t sum = e->frac + e->fracStep;
+  if (sum & 0x80000000u) {
+    e->x += e->carryStep;
+    e->frac = sum & 0x7FFFFFFFu;
+    return 1;
+  }
+  e->x += e->step;
+  e->frac = sum;
+  return 0;
+}
+
+void __glStepSpanRow(RenderingContext* ctx, int32_t carry, int64_t* z) {
+  const uint32_t f = flags(ctx);
+  if (interpolatesColor(ctx))
+    for (int i = 0; i < 4; ++i) ctx->spanStartColor[i] += ctx->colorRowSteps[carry][i];
+  if (f & RasterTexture)
+    for (int i = 0; i < 4; ++i) ctx->spanStartTex[i] += ctx->texRowSteps[carry][i];
+  if (f & RasterFogPixel) ctx->spanStartFog += ctx->fogRowSteps[carry];
+  if (f & RasterStencil) ctx->spanStencilOffset += ctx->stencilRowAdvance[carry];
+  if (f & RasterDepthBuffer) ctx->spanDepthOffset += ctx->depthRowAdvance[carry];
+  if (f & RasterDepthTest) {
+    *z += ctx->zRowSteps[carry];
+    ctx->spanStartZ = __glSaturateToUnsigned(double(*z));
+    if (ctx->enables & EnablePolygonOffsetFill) {
+      ctx->offsetZ += GLfloat(ctx->zRowSteps[carry]);
+      ctx->zRunLength += ctx->zRunRowSteps[carry];
+    }
+  }
+}
 
 // An edge steeper than this crosses at most one row of the range the fill
 // draws in, so its steps are never used; held to it, no step overflows.
@@ -351,25 +364,22 @@ void __glSetupEdgeFixedPoint(RenderingContext* ctx, GLfloat x, GLfloat slope) {
 }
 
 void __glFillTriangleSpans(RenderingContext* ctx, int32_t yStart, int32_t yEnd) {
-  const uint32_t f = flags(ctx);
   EdgeWalker& left = ctx->spanLeftEdge;
   EdgeWalker& right = ctx->spanRightEdge;
-  if (f & RasterStencil) ctx->spanStencilOffset = elementOffset(ctx, ctx->stencilBuffer.header.description, left.x, yStart);
-  if (f & RasterDepthBuffer) ctx->spanDepthOffset = elementOffset(ctx, ctx->depthBuffer.header.description, left.x, yStart);
-  ctx->spanColorBuffer = ctx->drawColorBuffer;
+  __glBeginSpanRows(ctx, yStart);
   int64_t z = ctx->spanStartZ;
   const int32_t* box = ctx->clipBox;
   for (int32_t y = yStart; y < yEnd; ++y) {
     const int32_t length = right.x - left.x;
-    if (length > 0 && y >= box[1] && y < box[3]) renderRow(ctx, y, left.x, length);
-    stepRow(ctx, stepEdge(left), &z);
-    stepEdge(right);
+    if (length > 0 && y >= box[1] && y < box[3]) __glRenderSpanRow(ctx, y, 0, length);
+    __glStepSpanRow(ctx, __glStepSpanEdge(&left), &z);
+    __glStepSpanEdge(&right);
   }
 }
 
 void __glFillTriangleBySpans(RenderingContext* ctx, VertexRecord* a, VertexRecord* b, VertexRecord* c) {
-  if (__glOpenBufferAccess(ctx) && buffersPresent(ctx) && ctx->renderSpan) {
-    if (inFillRange(a) && inFillRange(b) && inFillRange(c)) fillInRange(ctx, a, b, c);
+  if (__glOpenBufferAccess(ctx) && __glSpanFillBuffersPresent(ctx) && ctx->renderSpan) {
+    if (__glInSpanFillRange(a) && __glInSpanFillRange(b) && __glInSpanFillRange(c)) fillInRange(ctx, a, b, c);
     else __glCutTriangleToFillRange(ctx, a, b, c, fillInRange);
   }
   __glCloseBufferAccess(ctx);

@@ -82,6 +82,29 @@ TEST(CoverageEdge, ASharedEdgeHasOneFunctionAndEachSampleOneOwner) {
   EXPECT_NE((onEdge > 0.0f) == (lower.insideSide != 0), (onEdge > 0.0f) == (upper.insideSide != 0));
 }
 
+TEST(CoverageEdge, ASmallTriangleFarFromTheOriginIsCoveredAsNearIt) {
+  const Tri nearOrigin{{{0.25f, 0.75f}, {0.875f, 0.75f}, {0.25f, 1.625f}}};
+  for (GLfloat shift : {1024.0f, 2000.0f, 4000.0f}) {
+    Tri far = nearOrigin;
+    for (auto& p : far.p) p[0] += shift, p[1] += shift;
+    CoverageEdge nearEdges[3], farEdges[3];
+    edgesOf(nearOrigin, nearEdges);
+    edgesOf(far, farEdges);
+    for (int j = 0; j < 2; ++j) {
+      for (int n : {4, 8}) {
+        CoverageGrid g;
+        __glInitCoverageGrid(&g, n);
+        GLfloat x = 0.5f, y = 0.5f + GLfloat(j), fx = x + shift, fy = y + shift;
+        const GLfloat expected = __glComputePixelCoverage(nearEdges, &x, &y, &g);
+        g.previousFull = 0;
+        EXPECT_EQ(__glComputePixelCoverage(farEdges, &fx, &fy, &g), expected) << shift << " row " << j << " n " << n;
+        EXPECT_EQ(fx - shift, x);
+        EXPECT_EQ(fy - shift, y);
+      }
+    }
+  }
+}
+
 TEST(AttributePlane, GivesTheVertexValuesAndInterpolatesBetween) {
   const GLfloat p0[3] = {1, 1, 10}, p1[3] = {9, 1, 50}, p2[3] = {1, 5, -10};
   AttributePlane plane;
