@@ -6,6 +6,7 @@
 #include <empty_procs.h>
 #include "gl/raster/line_span.h"
 #include "gl/raster/line_walk.h"
+#include "gl/raster/point_renderers.h"
 #include "gl/raster/primitive_fragments.h"
 #include "gl/raster/span_procs.h"
 #include "raster_harness.h"
@@ -231,5 +232,30 @@ TEST_P(LineWalkTest, ClipToWindowRemovesExactlyThePixelsOutsideTheBox) {
 
 INSTANTIATE_TEST_SUITE_P(Lines, LineWalkTest, testing::ValuesIn(kWalks),
                          [](const testing::TestParamInfo<WalkCase>& info) { return std::string(info.param.name); });
+
+// Antialiased segments of a strip move the stipple on by ceil(length)
+// pixels each, the repeat counter carrying into the bit index.
+TEST(AntialiasedLineStipple, EachSegmentMovesThePatternOnByItsLength) {
+  RasterHarness h(colorOnlySpec(10));
+  RenderingContext* ctx = h.ctx;
+  ctx->rasterModeFlags = RasterRgba | RasterLineStipple;
+  ctx->lineStippleRepeat = 3;
+  ctx->lineStipplePattern = 0xFFFF;
+  ctx->lineWidthQuantized = 1.0f;
+  ctx->renderLineSpan = __glEmptyProc;
+  ctx->lineStippleReset = 0;
+  GLfloat color[4] = {1, 1, 1, 1};
+  VertexRecord a{}, b{};
+  a.colorPtr = b.colorPtr = color;
+  a.winCoords[0] = float(h.wx(1)) + 0.5f;
+  b.winCoords[0] = a.winCoords[0] + 3.5f;
+  a.winCoords[1] = b.winCoords[1] = float(h.wy(2)) + 0.5f;
+  for (int segment = 1; segment <= 5; ++segment) {
+    __glRenderLineAntialiased(ctx, &a, &b);
+    const int pixels = 4 * segment;
+    EXPECT_EQ(ctx->lineStippleBit, (pixels / 3) & 15) << segment;
+    EXPECT_EQ(ctx->lineStippleCount, pixels % 3) << segment;
+  }
+}
 
 }  // namespace

@@ -58,13 +58,14 @@ const LineCase kLines[] = {
 };
 
 TEST_P(AliasedLineTest, DrawsThePixelsOfTheDiamondRule) {
-  for (int bits : {32, 16}) {
-    ASSERT_TRUE(onMemoryDc(bits, 16, 8));
-    fill(0);
-    const LineCase& c = GetParam();
-    line(GL_LINES, {at(c.x0, c.y0), at(c.x1, c.y1)});
-    EXPECT_EQ(changedPixels(0), c.expected) << bits << " bits";
-  }
+  for (int bits : {32, 16})
+    for (bool topDown : {false, true}) {
+      ASSERT_TRUE(onMemoryDc(bits, 16, 8, topDown));
+      fill(0);
+      const LineCase& c = GetParam();
+      line(GL_LINES, {at(c.x0, c.y0), at(c.x1, c.y1)});
+      EXPECT_EQ(changedPixels(0), c.expected) << bits << " bits" << (topDown ? ", top-down" : "");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AliasedLineTest, testing::ValuesIn(kLines),
