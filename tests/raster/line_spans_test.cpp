@@ -1,6 +1,7 @@
 // Lines through the span stages, drawn through the loader: fog per vertex and
 // per pixel, the depth each pixel stores, both colour buffers, the fast
 // writers of a window's back buffer, and walks longer than the span arrays.
+#include <cmath>
 #include "picture_fixture.h"
 
 namespace {
@@ -163,4 +164,47 @@ TEST_F(LineSpansTest, AStippledLineStartingFarOutsideKeepsItsPhase) {
   }
 }
 
+}  // namespace
+
+namespace {
+struct SmoothLineCase {
+  const char* name;
+  float x0, y0, x1, y1, width;
+};
+
+class SmoothLineCoverageTest : public LineSpansTest, public testing::WithParamInterface<SmoothLineCase> {};
+
+// Every pixel whose centre lies within the line's rectangle (grown by half a
+// pixel) is drawn, with alpha scaled by the across and along factors.
+TEST_P(SmoothLineCoverageTest, EveryPixelTheRectangleReachesIsDrawnWithItsCoverage) {
+  const SmoothLineCase& c = GetParam();
+  ASSERT_TRUE(onMemoryDc(32, 32, 32));
+  fill(0);
+  glEnable(GL_LINE_SMOOTH);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glLineWidth(c.width);
+  line(GL_LINES, {at(c.x0, c.y0), at(c.x1, c.y1)});
+  const double dx = c.x1 - c.x0, dy = c.y1 - c.y0, length = std::sqrt(dx * dx + dy * dy);
+  const double ux = dx / length, uy = dy / length, h = 0.5 * c.width - 0.5;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      const double px = x + 0.5 - c.x0, py = y + 0.5 - c.y0;
+      const double e = px * ux + py * uy, d = std::fabs(py * ux - px * uy);
+      double across = d > h ? 1.0 + (h - d) : 1.0;
+      double along = e < 0.5 ? 0.5 + e : (e > length - 0.5 ? 1.0 + (length - 0.5 - e) : 1.0);
+      if (across < 0.0 || along < 0.0) across = along = 0.0;
+      const int expected = int(255.0 * across * along + 0.5);
+      const int drawn = int(pixel(x, y) & 0xFF);
+      ASSERT_NEAR(drawn, expected, 1) << x << "," << y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, SmoothLineCoverageTest,
+    testing::Values(SmoothLineCase{"Shallow", 3.2f, 4.7f, 27.9f, 12.3f, 1}, SmoothLineCase{"Diagonal", 4.5f, 4.5f, 24.5f, 24.5f, 1},
+                    SmoothLineCase{"SteepFalling", 20.3f, 28.6f, 14.1f, 3.4f, 1},
+                    SmoothLineCase{"WideShallow", 2.5f, 10.25f, 29.5f, 19.75f, 3},
+                    SmoothLineCase{"WideSteep", 9.5f, 2.5f, 17.5f, 29.5f, 2.5f}),
+    [](const testing::TestParamInfo<SmoothLineCase>& info) { return std::string(info.param.name); });
 }  // namespace
