@@ -8,6 +8,7 @@
 #include "feedback.h"
 #include "gl/raster/bitmap_render.h"
 #include "gl/raster/fog_triangle_wrapper.h"
+#include "gl/raster/line_span.h"
 #include "gl/raster/point_renderers.h"
 #include "gl/raster/span_procs.h"
 #include "gl/spanlets/fast_path_picker.h"
@@ -17,7 +18,6 @@
 // path; until they are linked in, the pickers install empty procedures.
 void __glFillTriangleAntialiased(RenderingContext*, VertexRecord*, VertexRecord*, VertexRecord*)
     __attribute__((weak));
-void __glBuildLineSpanLists(RenderingContext*) __attribute__((weak));
 void __glArrayLineStrip(RenderingContext*, int32_t, int32_t, const uint32_t*);
 void __glArrayTriangleStrip(RenderingContext*, int32_t, int32_t, const uint32_t*);
 void __glRenderFanBatch(RenderingContext*, int32_t, int32_t, int32_t, const uint32_t*, int32_t, int32_t);
@@ -82,7 +82,7 @@ void __glChooseLineProcs(RenderingContext* ctx) {
     r = __glSelectLineProc;
   } else {
     r = orEmpty((ctx->enables & EnableLineSmooth) ? __glRenderLineAntialiased : __glRenderLineAliased);
-    if (__glBuildLineSpanLists) __glBuildLineSpanLists(ctx);
+    __glBuildLineSpanLists(ctx);
     if (linesDrawNothing(ctx)) {
       // No wrapper: the first-use slots take the same procedure, so no other
       // kind's wrapper re-arms an older one.

@@ -1,115 +1,78 @@
-// The aliased software line: a walk along the major axis under the diamond
-// rule, each pixel (and, for wide lines, the column or row of lineWidthInt
-// pixels across it) handed to the fragment store with its interpolated depth,
-// colour and fog. Only the pixels inside the clip box are visited.
+// The aliased software line: the set-up of the walk along the major axis
+// under the diamond rule, the start values, and the line handed to the span
+// stages as one span (the stages repeat it across for wide lines).
+#include "line_span.h"
 #include "line_stipple.h"
-#include "point_renderers.h"
 #include "primitive_fragments.h"
+#include "span_procs.h"
 
 namespace {
-struct LineWalk {
-  bool yMajor;
-  int64_t first;      // major pixel of the first drawn pixel
-  int64_t dir;        // +1 or -1 along the major axis
-  int64_t count;      // pixels drawn
-  double offset;      // distance along the major axis from a to the first pixel's centre
-  double majorDelta;  // |major delta|
-  double minorStart;  // the minor coordinate at a
-  double majorStart;
-  double slope;       // minor change per major unit
-};
+constexpr double kFraction = 2147483648.0;   // 2^31
 
+// The end's offset from the centre of its pixel, in [-0.5, 0.5): pixel i
+// (centre i + 0.5) holds [i, i + 1), so halves round up.
 double centreOffset(double v) { return v - (std::floor(v) + 0.5); }
+}  // namespace
+
+void __glSetLineSteps(LineState* s, bool yMajor, int32_t major, int32_t dir, double minor, double slope) {
+  const double pixel = std::floor(minor);
+  uint32_t frac = uint32_t((minor - pixel) * kFraction);
+  if (frac > 0x7FFFFFFFu) frac = 0x7FFFFFFFu;
+  const int32_t minorDir = slope < 0.0 ? -1 : 1;
+  const int32_t minorStart = __glSaturateToInt(pixel);
+  s->lineYMajor = yMajor;
+  s->lineFrac = frac;
+  s->lineFracStep = uint32_t(int64_t(slope * kFraction));
+  s->lineStartX = yMajor ? minorStart : major;
+  s->lineStartY = yMajor ? major : minorStart;
+  s->lineStepX = yMajor ? 0 : dir;
+  s->lineCarryStepX = yMajor ? minorDir : dir;
+  s->lineStepY = yMajor ? dir : 0;
+  s->lineCarryStepY = yMajor ? dir : minorDir;
+}
 
 // Pixel i covers [i, i + 1). The start pixel is left out when the segment
 // starts beyond its diamond; the end pixel is drawn only when the segment
 // leaves its diamond.
-bool setupWalk(const PreparedVertex& a, const PreparedVertex& b, LineWalk* w) {
+bool __glSetupLine(RenderingContext* ctx, const PreparedVertex& a, const PreparedVertex& b) {
+  LineState& s = ctx->lineState;
+  s.linePixelCount = 0;
   const double dx = b.x - a.x, dy = b.y - a.y;
   if (!std::isfinite(dx) || !std::isfinite(dy) || (dx == 0.0 && dy == 0.0)) return false;
   if (!__glOnWindowScale(a) || !__glOnWindowScale(b)) return false;
-  w->yMajor = std::fabs(dx) <= std::fabs(dy);
-  const double ma = w->yMajor ? a.y : a.x, mb = w->yMajor ? b.y : b.x;
-  const double na = w->yMajor ? a.x : a.y, nb = w->yMajor ? b.x : b.y;
-  const double dMajor = mb - ma;
-  w->dir = dMajor > 0.0 ? 1 : -1;
-  const double d = double(w->dir);
-  const int64_t startPixel = int64_t(std::floor(ma)), endPixel = int64_t(std::floor(mb));
-  const bool skipStart = centreOffset(ma) * d + std::fabs(centreOffset(na)) > 0.5;
-  const bool drawEnd = centreOffset(mb) * d + std::fabs(centreOffset(nb)) > 0.5;
-  w->first = skipStart ? startPixel + w->dir : startPixel;
-  const int64_t last = drawEnd ? endPixel : endPixel - w->dir;
-  w->count = (last - w->first) * w->dir + 1;
-  if (w->count <= 0) return false;
-  w->offset = std::fabs(double(w->first) + 0.5 - ma);
-  w->majorDelta = std::fabs(dMajor);
-  w->majorStart = ma;
-  w->minorStart = na;
-  w->slope = (nb - na) / dMajor;
+  const bool yMajor = std::fabs(dx) <= std::fabs(dy);
+  const double ma = yMajor ? a.y : a.x, mb = yMajor ? b.y : b.x;
+  const double na = yMajor ? a.x : a.y, nb = yMajor ? b.x : b.y;
+  const double majorDelta = std::fabs(mb - ma);
+  const int32_t dir = mb > ma ? 1 : -1;
+  const bool skipStart = centreOffset(ma) * dir + std::fabs(centreOffset(na)) > 0.5;
+  const bool drawEnd = centreOffset(mb) * dir + std::fabs(centreOffset(nb)) > 0.5;
+  const int64_t first = int64_t(std::floor(ma)) + (skipStart ? dir : 0);
+  const int64_t last = int64_t(std::floor(mb)) - (drawEnd ? 0 : dir);
+  const int64_t count = (last - first) * dir + 1;
+  if (count <= 0) return false;
+
+  // The offset is signed: the first centre lies behind a when a is past the
+  // centre of its pixel but inside its diamond.
+  const double offset = (double(first) + 0.5 - ma) * dir;
+  const double slope = (nb - na) / majorDelta;   // minor change per pixel
+  const double width = ctx->lineWidthInt > 1 ? double(ctx->lineWidthInt) : 1.0;
+  const double m = na + offset * slope - std::floor(width / 2.0);
+  s.linePixelCount = int32_t(count);
+  s.lineFirstOffset = GLfloat(offset);
+  s.lineMajorDelta = GLfloat(majorDelta);
+  __glSetLineSteps(&s, yMajor, int32_t(first), dir, m, slope);
+  s.linePassCount = int32_t(width);
   return true;
 }
 
-// The walk's indices whose major pixel lies in [lo, hi).
-ClippedRange visibleIndices(const LineWalk& w, int32_t lo, int32_t hi) {
-  ClippedRange r = w.dir > 0 ? ClippedRange{lo - w.first, hi - w.first}
-                             : ClippedRange{w.first - hi + 1, w.first - lo + 1};
-  if (r.lo < 0) r.lo = 0;
-  if (r.hi > w.count) r.hi = w.count;
-  return r;
-}
-
-void drawWalk(RenderingContext* ctx, const LineWalk& w, const PreparedVertex& a, const PreparedVertex& b,
-              double eyeZa, double eyeZb) {
-  const uint32_t flags = ctx->rasterModeFlags;
-  const bool smooth = flags & RasterSmoothShade;
-  const bool stippled = flags & RasterLineStipple;
-  const bool fogged = (flags & RasterFogPixel) && ctx->fogFragmentProc;
-  if (stippled) __glRestartLineStippleIfDue(ctx);
-  const int32_t* box = ctx->clipBox;
-  const int32_t majorLo = w.yMajor ? box[1] : box[0], majorHi = w.yMajor ? box[3] : box[2];
-  const int32_t minorLo = w.yMajor ? box[0] : box[1], minorHi = w.yMajor ? box[2] : box[3];
-  const ClippedRange visible = visibleIndices(w, majorLo, majorHi);
-  if (visible.empty()) {
-    if (stippled) __glAdvanceLineStipple(ctx, w.count);
-    return;
-  }
-  if (stippled) __glAdvanceLineStipple(ctx, visible.lo);
-  const int64_t width = ctx->lineWidthInt > 0 ? ctx->lineWidthInt : 1;
-  const FragmentStoreProc store = __glClippedFragmentStore(ctx);
-  ColorBuffer* buffer = ctx->drawColorBuffer;
-  const double k = 1.0 / w.majorDelta;
-  Fragment f{};
-  if (!smooth)
-    for (int c = 0; c < 4; ++c) f.color[c] = b.color[c];
-  for (int64_t i = visible.lo; i < visible.hi; ++i) {
-    if (stippled && !__glNextLineStippleBit(ctx)) continue;
-    const double t = (w.offset + double(i)) * k;
-    const int64_t major = w.first + i * w.dir;
-    const double minor = w.minorStart + (double(major) + 0.5 - w.majorStart) * w.slope;
-    const int64_t minorFirst = int64_t(std::floor(minor)) - width / 2;
-    const ClippedRange across = __glClipRange(minorFirst, minorFirst + width, minorLo, minorHi);
-    if (across.empty()) continue;
-    f.z = __glFragmentDepth(a.z + (b.z - a.z) * t);
-    if (smooth)
-      for (int c = 0; c < 4; ++c) f.color[c] = GLfloat(a.color[c] + (double(b.color[c]) - a.color[c]) * t);
-    Fragment shaded = f;
-    if (fogged) ctx->fogFragmentProc(ctx, &shaded, GLfloat(eyeZa + (eyeZb - eyeZa) * t));
-    for (int64_t m = across.lo; m < across.hi; ++m) {
-      Fragment out = shaded;
-      out.x = int32_t(w.yMajor ? m : major);
-      out.y = int32_t(w.yMajor ? major : m);
-      store(buffer, &out);
-    }
-  }
-  if (stippled) __glAdvanceLineStipple(ctx, w.count - visible.hi);
-}
-}  // namespace
-
 void __glRenderLineAliased(RenderingContext* ctx, VertexRecord* a, VertexRecord* b) {
   const PreparedVertex pa = __glPrepareVertex(ctx, a), pb = __glPrepareVertex(ctx, b);
-  LineWalk walk;
-  if (!setupWalk(pa, pb, &walk)) return;
-  drawWalk(ctx, walk, pa, pb, a->eyeCoords[2], b->eyeCoords[2]);
+  if (!__glSetupLine(ctx, pa, pb)) return;
+  __glSetLineStartValues(ctx, pa, pb, a, b);
+  const bool stippled = (ctx->rasterModeFlags & RasterLineStipple) != 0;
+  if (stippled) __glRestartLineStippleIfDue(ctx);
+  __glDrawLineWalk(ctx, stippled);
 }
 
 // Per-vertex fog under flat shading: the flat colour (b's) fogged with each

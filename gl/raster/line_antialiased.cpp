@@ -1,30 +1,65 @@
-// The antialiased software line: each pixel near the line is covered by the
-// part of a rectangle lineWidthQuantized wide around it, measured from the
-// pixel centre's distances along and across the line; the coverage scales
-// alpha (RGBA) or fills the low index bits. The stipple removes the pixels
-// of its off bits. Only the pixels inside the clip box are visited.
+// The antialiased software line: linePassCount side-by-side walks along the
+// major axis, centred on the line, each starting at the first pixel whose
+// centre lies less than half a pixel before the line's start; the coverage
+// stage weighs every pixel by its distances across and along the line.
+#include "line_span.h"
 #include "line_stipple.h"
-#include "point_coverage.h"
-#include "point_renderers.h"
+#include "line_walk.h"
 #include "primitive_fragments.h"
+#include "span_procs.h"
 
 namespace {
-double clamp01(double v) { return v < 0.0 ? 0.0 : v > 1.0 ? 1.0 : v; }
+// The distance along the line of the centre of the walk's pixel j.
+double alongAt(const RenderingContext* ctx, int64_t j) {
+  const LineState& s = ctx->lineState;
+  const LineCoverageState& l = ctx->lineCoverage;
+  int64_t x = s.lineStartX, y = s.lineStartY;
+  uint32_t frac = s.lineFrac;
+  __glAdvanceLineWalk(s, j, &x, &y, &frac);
+  return (double(x) + 0.5 - l.startX) * l.dirX + (double(y) + 0.5 - l.startY) * l.dirY;
+}
 
-struct SmoothLine {
-  double ax, ay, ux, uy, length, halfWidth;
-};
+// The walk index of the pass's first pixel: the first whose along distance
+// exceeds -0.5. The walk moves at least 1/sqrt(2) along the line per pixel.
+int64_t firstPixelOfPass(const RenderingContext* ctx, int64_t j) {
+  for (int guard = 0; guard < 64 && alongAt(ctx, j) > -0.5; ++guard) --j;
+  for (int guard = 0; guard < 64 && !(alongAt(ctx, j) > -0.5); ++guard) ++j;
+  return j;
+}
 
-// Coverage of the pixel centred at (px, py), and its distance along the line.
-double coverageAt(const SmoothLine& l, double px, double py, double* along) {
-  const double rx = px - l.ax, ry = py - l.ay;
-  const double s = rx * l.ux + ry * l.uy;
-  const double d = -rx * l.uy + ry * l.ux;
-  *along = s;
-  const double h = l.halfWidth - 0.5;
-  const double across = clamp01(h + 1.0 - std::fabs(d));
-  const double alongFactor = clamp01(s + 0.5) * clamp01(l.length + 0.5 - s);
-  return across * alongFactor;
+void setupCoverage(RenderingContext* ctx, const PreparedVertex& a, double dx, double dy, double length) {
+  LineCoverageState& l = ctx->lineCoverage;
+  l.startX = a.x;
+  l.startY = a.y;
+  l.dirX = dx / length;
+  l.dirY = dy / length;
+  l.length = length;
+  l.halfWidth = 0.5 * double(ctx->lineWidthQuantized) - 0.5;
+  const double repeat = double(__glLineStippleRepeat(ctx));
+  l.stippleOffset = repeat * ctx->lineStippleBit + ctx->lineStippleCount - 0.5;
+  l.stippleScale = 1.0 / repeat;
+}
+
+// The walk of pass 0 from the pixel holding a: minor start half the passes
+// to one side of the line, measured between pixel centres.
+void setupWalk(RenderingContext* ctx, const PreparedVertex& a, const PreparedVertex& b, double length) {
+  LineState& s = ctx->lineState;
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const bool yMajor = std::fabs(dx) <= std::fabs(dy);
+  const double ma = yMajor ? a.y : a.x, mb = yMajor ? b.y : b.x;
+  const double na = yMajor ? a.x : a.y, nb = yMajor ? b.x : b.y;
+  const double majorDelta = std::fabs(mb - ma);
+  const int32_t dir = mb > ma ? 1 : -1;
+  const double first = std::floor(ma);
+  const double offset = (first + 0.5 - ma) * dir;
+  const double slope = (nb - na) / majorDelta;
+  const double passes = std::ceil(length * double(ctx->lineWidthQuantized) / majorDelta) + 1.0;
+  const double m = na + offset * slope - 0.5 * passes + 0.5;
+  s.linePixelCount = int32_t(std::ceil(majorDelta)) + 1;
+  s.linePassCount = int32_t(passes);
+  s.lineFirstOffset = GLfloat(offset);
+  s.lineMajorDelta = GLfloat(majorDelta);
+  __glSetLineSteps(&s, yMajor, int32_t(first), dir, m, slope);
 }
 }  // namespace
 
@@ -33,56 +68,29 @@ void __glRenderLineAntialiased(RenderingContext* ctx, VertexRecord* a, VertexRec
   if (!__glOnWindowScale(pa) || !__glOnWindowScale(pb)) return;
   const double dx = pb.x - pa.x, dy = pb.y - pa.y;
   const double length = std::sqrt(dx * dx + dy * dy);
-  if (!(length > 0.0)) return;
-  const uint32_t flags = ctx->rasterModeFlags;
-  const bool smooth = flags & RasterSmoothShade;
-  const bool stippled = flags & RasterLineStipple;
-  const bool rgba = flags & RasterRgba;
+  if (!(length > 0.0) || !std::isfinite(length)) return;
+  const bool stippled = (ctx->rasterModeFlags & RasterLineStipple) != 0;
   if (stippled) __glRestartLineStippleIfDue(ctx);
-  const SmoothLine l{pa.x, pa.y, dx / length, dy / length, length, 0.5 * double(ctx->lineWidthQuantized)};
-  const bool yMajor = std::fabs(dx) <= std::fabs(dy);
-  const double majorA = yMajor ? pa.y : pa.x, majorB = yMajor ? pb.y : pb.x;
-  const double minorA = yMajor ? pa.x : pa.y;
-  const double slope = (yMajor ? dx / dy : dy / dx);
-  // Half the extent across the line in minor-axis units, with the pixel's reach.
-  const double reach = (l.halfWidth + 1.0) * length / std::fabs(yMajor ? dy : dx) + 1.0;
-  const int32_t* box = ctx->clipBox;
-  const int32_t majorLo = yMajor ? box[1] : box[0], majorHi = yMajor ? box[3] : box[2];
-  const int32_t minorLo = yMajor ? box[0] : box[1], minorHi = yMajor ? box[2] : box[3];
-  const double lo = std::fmin(majorA, majorB) - 1.0, hi = std::fmax(majorA, majorB) + 1.0;
-  const ClippedRange majors = __glClipRange(int64_t(std::floor(lo)), int64_t(std::floor(hi)) + 1, majorLo, majorHi);
-  const FragmentStoreProc store = __glClippedFragmentStore(ctx);
-  const uint8_t firstBit = ctx->lineStippleBit;
-  const uint16_t firstCount = ctx->lineStippleCount;
-  const double repeat = double(__glLineStippleRepeat(ctx));
-  for (int64_t major = majors.lo; major < majors.hi; ++major) {
-    const double centre = double(major) + 0.5;
-    const double minor = minorA + (centre - majorA) * slope;
-    const ClippedRange minors =
-        __glClipRange(int64_t(std::floor(minor - reach)), int64_t(std::floor(minor + reach)) + 1, minorLo, minorHi);
-    for (int64_t m = minors.lo; m < minors.hi; ++m) {
-      const double px = yMajor ? double(m) + 0.5 : centre, py = yMajor ? centre : double(m) + 0.5;
-      double along = 0.0;
-      const double coverage = coverageAt(l, px, py, &along);
-      if (!(coverage > 0.0)) continue;
-      if (stippled) {
-        const double position = double(firstBit) * repeat + double(firstCount) + std::floor(along < 0 ? 0 : along);
-        const uint32_t bit = uint32_t(int64_t(position / repeat) & 15);
-        if (!((ctx->lineStipplePattern >> bit) & 1)) continue;
-      }
-      const double t = clamp01(along / length);
-      Fragment f{};
-      f.x = int32_t(yMajor ? m : major);
-      f.y = int32_t(yMajor ? major : m);
-      f.z = __glFragmentDepth(pa.z + (pb.z - pa.z) * t);
-      for (int c = 0; c < 4; ++c)
-        f.color[c] = smooth ? GLfloat(pa.color[c] + (double(pb.color[c]) - pa.color[c]) * t) : pb.color[c];
-      if ((flags & RasterFogPixel) && ctx->fogFragmentProc)
-        ctx->fogFragmentProc(ctx, &f, GLfloat(a->eyeCoords[2] + (double(b->eyeCoords[2]) - a->eyeCoords[2]) * t));
-      if (rgba) f.color[3] *= GLfloat(coverage);
-      else f.color[0] = __glFoldCoverageIntoIndex(f.color[0], GLfloat(coverage));
-      store(ctx->drawColorBuffer, &f);
-    }
+  setupCoverage(ctx, pa, dx, dy, length);
+  setupWalk(ctx, pa, pb, length);
+
+  LineState& s = ctx->lineState;
+  const LineState pass0 = s;
+  int64_t j = 0;
+  for (int32_t pass = 0; pass < pass0.linePassCount; ++pass) {
+    s = pass0;
+    if (s.lineYMajor) s.lineStartX += pass;
+    else s.lineStartY += pass;
+    j = firstPixelOfPass(ctx, j);
+    int64_t x = s.lineStartX, y = s.lineStartY;
+    __glAdvanceLineWalk(s, j, &x, &y, &s.lineFrac);
+    s.lineStartX = int32_t(x);
+    s.lineStartY = int32_t(y);
+    s.lineFirstOffset = GLfloat(double(pass0.lineFirstOffset) + double(j));
+    s.linePassCount = 1;
+    __glSetLineStartValues(ctx, pa, pb, a, b);
+    __glDrawLineWalk(ctx, false);
   }
+  s = pass0;
   if (stippled) __glAdvanceLineStipple(ctx, int64_t(std::ceil(length)));
 }

@@ -3,44 +3,22 @@
 // a run starting at z0 compares ((z0 + i x zSlope) >> valueShift) + epoch,
 // all in 32-bit unsigned arithmetic, so that a slope of either sign moves
 // the stored value only as the true depth does.
+#include "depth_walk.h"
 #include "frame_buffers.h"
 #include "span_procs.h"
 #include "span_walk.h"
 
 namespace {
-struct DepthWalk {
-  DepthCompareProc compare;
-  uint32_t shift, epoch;
-  int32_t bytes;
-  uint8_t* depth;
-  uint8_t* stencil;
-  const uint8_t* passTable;
-  const uint8_t* failTable;
-
-  uint32_t valueOf(uint32_t z) const { return (z >> shift) + epoch; }
-};
-
-DepthWalk walkOf(const RenderingContext* ctx) {
-  const DepthClearState* s = ctx->depthBuffer.clearState;
-  const StencilBuffer& st = ctx->stencilBuffer;
-  return {ctx->depthCompareProc, s->valueShift, s->epoch, ctx->depthBuffer.header.description->bytesPerElement,
-          ctx->spanDepthPtr, ctx->spanStencilPtr, st.depthPassTable, st.depthFailTable};
-}
-
-// One pixel: the compare, and with StencilOps the stencil byte by the result.
+// One pixel of the span: its depth element and stencil byte.
 template <bool StencilOps>
 bool depthPixel(const DepthWalk& w, DepthCompareProc compare, int32_t i, uint32_t value) {
-  const bool pass = compare(value, w.depth + ptrdiff_t(i) * w.bytes) != 0;
-  if constexpr (StencilOps) {
-    uint8_t* s = w.stencil + i;
-    *s = (pass ? w.passTable : w.failTable)[*s];
-  }
-  return pass;
+  uint8_t* stencil = StencilOps ? w.stencil + i : nullptr;
+  return __glDepthPixel<StencilOps>(w, compare, w.depth + ptrdiff_t(i) * w.bytes, stencil, value);
 }
 
 template <bool Masked, bool StencilOps>
 int depthSpan(RenderingContext* ctx) {
-  const DepthWalk w = walkOf(ctx);
+  const DepthWalk w = __glDepthWalkOf(ctx);
   const uint32_t z0 = ctx->spanStartZ, slope = uint32_t(ctx->zSlope);
   return __glTestSpanPixels<Masked>(ctx, [&](int32_t i) {
     return depthPixel<StencilOps>(w, w.compare, i, w.valueOf(z0 + uint32_t(i) * slope));
@@ -85,7 +63,7 @@ OffsetRuns runsOf(const RenderingContext* ctx) {
 
 template <bool Masked, bool StencilOps>
 int depthSpanByTable(RenderingContext* ctx) {
-  const DepthWalk w = walkOf(ctx);
+  const DepthWalk w = __glDepthWalkOf(ctx);
   const OffsetRuns r = runsOf(ctx);
   const uint32_t slope = uint32_t(ctx->zSlope);
   const DepthCompareProc headCompare = clampedCompare(ctx, r.headBound);

@@ -103,6 +103,20 @@ void __glFillTriangleSpans(RenderingContext* ctx, int32_t yStart, int32_t yEnd);
 void __glFillTriangleAntialiased(RenderingContext* ctx, VertexRecord* a, VertexRecord* b, VertexRecord* c);
 void __glWalkAntialiasedSpans(RenderingContext* ctx, int32_t yStart, int32_t yEnd, void* work);
 
+// A stage list as a picker builds it: unmasked forms, and masked forms at
+// the same positions.
+struct SpanStageList {
+  SpanProc plain[kSpanStageLimit];
+  SpanProc masked[kSpanStageLimit];
+  int32_t count = 0;
+
+  void add(SpanProc p, SpanProc m) {
+    plain[count] = p;
+    masked[count] = m;
+    ++count;
+  }
+};
+
 // A float held to [0, 2^32 - 1] and truncated; not-a-number gives 0.
 inline uint32_t __glSaturateToUnsigned(double v) {
   if (!(v > 0.0)) return 0;

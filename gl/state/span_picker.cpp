@@ -5,17 +5,7 @@
 #include "neighbour_procs.h"
 
 namespace {
-struct SpanList {
-  SpanProc plain[kSpanStageLimit];
-  SpanProc masked[kSpanStageLimit];
-  int32_t count = 0;
-
-  void add(SpanProc p, SpanProc m) {
-    plain[count] = p;
-    masked[count] = m;
-    ++count;
-  }
-};
+using SpanList = SpanStageList;
 
 uint32_t flags(const RenderingContext* ctx) { return ctx->rasterModeFlags; }
 

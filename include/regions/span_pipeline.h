@@ -29,6 +29,33 @@ using TextureSampleProc = void (*)(RenderingContext* ctx, GLfloat color[4], GLfl
 // after the span fill stored the per-pixel and per-row texture slopes.
 using TriangleLodProc = GLfloat (*)(RenderingContext* ctx, GLfloat s, GLfloat t, GLfloat q);
 
+// The walk of a software line along its major axis. One pixel: lineFrac +=
+// lineFracStep; when bit 31 of the sum is set the minor coordinate carries
+// (step by the carry steps, bit 31 cleared), else step by the plain steps.
+struct LineState {
+  uint8_t lineYMajor;
+  int32_t linePixelCount;
+  GLfloat lineFirstOffset;     // along the major axis from a to the first pixel's centre
+  GLfloat lineMajorDelta;      // |major delta|
+  int32_t lineStartX, lineStartY;
+  int32_t lineStepX, lineCarryStepX;
+  int32_t lineStepY, lineCarryStepY;
+  uint32_t lineFrac;           // 31-bit fraction of the minor coordinate
+  uint32_t lineFracStep;       // signed: negative when the minor coordinate falls
+  int32_t linePassCount;       // side-by-side one-pixel passes
+};
+
+// What the coverage stage of an antialiased line measures a pixel against:
+// the line's start and unit direction in window units, its length, half its
+// width less one half, and the stipple's offset and scale.
+struct LineCoverageState {
+  double startX, startY;
+  double dirX, dirY;
+  double length;
+  double halfWidth;
+  double stippleOffset, stippleScale;
+};
+
 struct SpanPipelineRegion {
   // Stage lists: unmasked forms, and masked forms at the same positions.
   SpanProc spanProcs[kSpanStageLimit];
@@ -80,4 +107,18 @@ struct SpanPipelineRegion {
   uint32_t zBoundAway, zBoundToward;
   GLfloat zRunLength, zRunFull;
   GLfloat zRunRowSteps[2];       // without carry, with carry
+
+  // Lines: the walk, the stage lists (unmasked forms, and masked forms at
+  // the same positions; 0 where a stage that can only be first has none),
+  // the three counts and the runners.
+  LineState lineState;
+  LineCoverageState lineCoverage;
+  SpanProc lineSpanProcs[kSpanStageLimit];
+  SpanProc maskedLineSpanProcs[kSpanStageLimit];
+  int32_t lineSpanWideSplit;   // stages run once before the part a wide line repeats
+  int32_t lineSpanBothSplit;   // stages before the part run once per colour buffer
+  int32_t lineSpanCount;
+  ContextProc renderLineSpan;
+  ContextProc lineSpanNext, maskedLineSpanNext;
+  ContextProc lineSpanLast, maskedLineSpanLast;
 };

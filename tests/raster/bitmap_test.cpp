@@ -59,11 +59,7 @@ TEST_F(BitmapTest, DrawBufferNoneRunsTheStencilButWritesNoColour) {
   ASSERT_TRUE(onMemoryDc(32, 32, 16));
   fill(0);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glClearStencil(0);
-  glClear(GL_STENCIL_BUFFER_BIT);
-  glEnable(GL_STENCIL_TEST);
-  glStencilFunc(GL_ALWAYS, 0, 0xFF);
-  glStencilOp(GL_INCR, GL_INCR, GL_INCR);
+  stencilFromZero(0, GL_INCR, GL_INCR);
   glDrawBuffer(GL_NONE);
   moveTo(10, 10);
   glBitmap(8, 2, 0, 0, 8, 0, kTwoRows);

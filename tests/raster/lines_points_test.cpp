@@ -58,13 +58,14 @@ const LineCase kLines[] = {
 };
 
 TEST_P(AliasedLineTest, DrawsThePixelsOfTheDiamondRule) {
-  for (int bits : {32, 16}) {
-    ASSERT_TRUE(onMemoryDc(bits, 16, 8));
-    fill(0);
-    const LineCase& c = GetParam();
-    line(GL_LINES, {at(c.x0, c.y0), at(c.x1, c.y1)});
-    EXPECT_EQ(changedPixels(0), c.expected) << bits << " bits";
-  }
+  for (int bits : {32, 16})
+    for (bool topDown : {false, true}) {
+      ASSERT_TRUE(onMemoryDc(bits, 16, 8, topDown));
+      fill(0);
+      const LineCase& c = GetParam();
+      line(GL_LINES, {at(c.x0, c.y0), at(c.x1, c.y1)});
+      EXPECT_EQ(changedPixels(0), c.expected) << bits << " bits" << (topDown ? ", top-down" : "");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AliasedLineTest, testing::ValuesIn(kLines),
@@ -130,11 +131,7 @@ TEST_F(LinesPointsTest, AWideLineCoversLineWidthRowsAndKeepsTheStencilOnEveryRow
 
   // Stencil 1 where x < 4 from a first draw; the wide line then draws only there.
   fill(0);
-  glClearStencil(0);
-  glClear(GL_STENCIL_BUFFER_BIT);
-  glEnable(GL_STENCIL_TEST);
-  glStencilFunc(GL_ALWAYS, 1, 0xFF);
-  glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+  stencilFromZero(1, GL_KEEP, GL_REPLACE);
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
   rectangle(0, 0, 4, 16, 1, 1, 1);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -308,11 +305,19 @@ TEST_F(LinesPointsTest, AnAntialiasedLineIsOpaqueOnItsPixelsAndFadesAcross) {
   EXPECT_EQ(pixel(6, 3), 0x808080u);
   EXPECT_EQ(pixel(6, 2), 0u);
 
-  // A stippled smooth line keeps the on pixels of its pattern.
-  fill(0);
+  // A stippled smooth line: a pixel covers half of each of the two pattern
+  // bits around its centre, so the pattern's edges are half covered.
+  ASSERT_TRUE(onMemoryDc(32, 64, 8));
+  glEnable(GL_LINE_SMOOTH);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glEnable(GL_LINE_STIPPLE);
-  glLineStipple(1, 0x5555);
-  line(GL_LINES, {at(2.5f, 4.5f), at(10.5f, 4.5f)});
-  for (int x = 3; x < 10; ++x) EXPECT_EQ(pixel(x, 4), (x - 2) % 2 == 0 ? 0xFFFFFFu : 0u) << x;
+  glLineStipple(4, 0x00FF);
+  fill(0);
+  line(GL_LINES, {at(.5f, 4.5f), at(60.5f, 4.5f)});
+  EXPECT_EQ(pixel(0, 4), 0x808080u);
+  for (int x = 1; x < 32; ++x) EXPECT_EQ(pixel(x, 4), 0xFFFFFFu) << x;
+  EXPECT_EQ(pixel(32, 4), 0x808080u);
+  for (int x = 33; x < 64; ++x) EXPECT_EQ(pixel(x, 4), 0u) << x;
 }
 }  // namespace

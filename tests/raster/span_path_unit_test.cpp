@@ -10,6 +10,7 @@
 #include "gl/state/neighbour_procs.h"
 #include "gl/state/validation.h"
 #include "raster_harness.h"
+#include "stage_tables.h"
 
 using namespace raster_test;
 
@@ -384,19 +385,7 @@ TEST_P(SpanPickerTest, BuildsTheStagesInOrderWithTheirMaskedTwins) {
   const ListCase& c = GetParam();
   RasterHarness h(colorOnlySpec(10));
   RenderingContext* ctx = h.ctx;
-  static uint8_t table[256];
-  ctx->stencilBuffer.passTable = ctx->stencilBuffer.failTable = table;
-  ctx->stencilBuffer.depthPassTable = ctx->stencilBuffer.depthFailTable = table;
-  ctx->frontColorBuffer->alphaTestTable = table;
-  // The harness frees the tables it made; these are not its own.
-  struct Detach {
-    RenderingContext* ctx;
-    ~Detach() {
-      ctx->stencilBuffer.passTable = ctx->stencilBuffer.failTable = nullptr;
-      ctx->stencilBuffer.depthPassTable = ctx->stencilBuffer.depthFailTable = nullptr;
-      ctx->frontColorBuffer->alphaTestTable = nullptr;
-    }
-  } detach{ctx};
+  const LentStageTables tables(ctx);
   ColorBuffer* b = ctx->frontColorBuffer;
   ctx->drawColorBuffer = b;
   b->storeSpan = storeStage;

@@ -107,6 +107,15 @@ class PictureTest : public GlContextTest {
         if (pixel(x, y) != background) out.emplace_back(x, y);
     return out;
   }
+  // A cleared stencil buffer and a stencil test that always passes with
+  // reference `ref` and the operations of a failed depth test and a pass.
+  static void stencilFromZero(GLint ref, GLenum depthFail, GLenum pass) {
+    glClearStencil(0);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, ref, 0xFF);
+    glStencilOp(depthFail, depthFail, pass);
+  }
   int countChanged(uint32_t background, bool front = false) const {
     int n = 0;
     for (uint32_t p : snapshot(front)) n += p != background;
