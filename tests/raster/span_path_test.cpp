@@ -107,6 +107,9 @@ TEST_P(SpanPathTest, FlatGreyOn565WithAndWithoutDither) {
     for (int x = 0; x < 8; ++x) EXPECT_EQ(pixel(x, y), ditherLevel(x, y) < 8 ? 0x7BEFu : 0x8410u) << x << "," << y;
   rectangle(0, 0, 8, 8, 1, 1, 1);
   EXPECT_TRUE(everywhere(0xFFFF));
+  // Black with a threshold below zero stays black in every channel.
+  rectangle(0, 0, 8, 8, 0, 0, 0);
+  EXPECT_TRUE(everywhere(0));
 }
 
 TEST_P(SpanPathTest, SourceAlphaBlendingOverBlueGivesTheFloatResult) {
