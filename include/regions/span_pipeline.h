@@ -28,6 +28,7 @@ using TextureSampleProc = void (*)(RenderingContext* ctx, GLfloat color[4], GLfl
 // The texture scale value of a vertex with the perspective values s, t, q,
 // after the span fill stored the per-pixel and per-row texture slopes.
 using TriangleLodProc = GLfloat (*)(RenderingContext* ctx, GLfloat s, GLfloat t, GLfloat q);
+using TextureLodProc = TriangleLodProc;
 
 struct SpanPipelineRegion {
   // Stage lists: unmasked forms, and masked forms at the same positions.
@@ -51,6 +52,7 @@ struct SpanPipelineRegion {
   // Texturing of the span path; none until a texture is in effect.
   TextureSampleProc textureSampleProc;
   TriangleLodProc triangleTextureLodProc;
+  TriangleLodProc lineTextureLodProc;
 
   // spanState.
   EdgeWalker spanLeftEdge, spanRightEdge;
@@ -80,4 +82,7 @@ struct SpanPipelineRegion {
   uint32_t zBoundAway, zBoundToward;
   GLfloat zRunLength, zRunFull;
   GLfloat zRunRowSteps[2];       // without carry, with carry
+  // The two end vertices of the line being rasterized, stored by the line
+  // set-up; the line's level of detail reads them.
+  const VertexRecord* lineEnds[2];
 };

@@ -1,0 +1,210 @@
+// Texturing one fragment at a time through the loader: points, bitmaps,
+// pixel rectangles and the span-procedure triangle fill (which polygon
+// offset selects) sample unit 0 with truncating nearest sampling, linear
+// blends with the border, mipmap levels by the level of detail, and the
+// environments.
+#include <string>
+#include <vector>
+#include "picture_fixture.h"
+
+namespace {
+
+uint32_t grey(uint32_t v) { return v << 16 | v << 8 | v; }
+GLubyte columnValue(int c) { return GLubyte(10 * (c + 1)); }
+
+// An 8 × 8 luminance texture whose column c holds columnValue(c).
+void columnTexture(GLenum filter = GL_NEAREST, GLenum wrap = GL_REPEAT) {
+  std::vector<GLubyte> image(64);
+  for (int i = 0; i < 64; ++i) image[size_t(i)] = columnValue(i % 8);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, 8, 8, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE, image.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(filter));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GLint(filter));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GLint(wrap));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLint(wrap));
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+  glEnable(GL_TEXTURE_2D);
+}
+
+// A square luminance mipmap of side `size`, level k uniform levelValue(k).
+GLubyte levelValue(int k) { return GLubyte(40 * (k + 1)); }
+void mipmapTexture(int size, GLenum minFilter, GLenum magFilter) {
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  for (int k = 0; size >> k; ++k) {
+    const int side = size >> k;
+    std::vector<GLubyte> image(size_t(side * side), levelValue(k));
+    glTexImage2D(GL_TEXTURE_2D, k, GL_LUMINANCE, side, side, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE, image.data());
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(minFilter));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GLint(magFilter));
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+  glEnable(GL_TEXTURE_2D);
+}
+
+void point(float x, float y, float s, float t) {
+  glBegin(GL_POINTS);
+  glTexCoord2f(s, t);
+  glVertex2f(x, y);
+  glEnd();
+}
+
+class FragmentTexturing : public PictureTest {
+ protected:
+  void SetUp() override {
+    PictureTest::SetUp();
+    ASSERT_TRUE(onMemoryDc(32, 16, 16));
+    glDisable(GL_DITHER);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+};
+
+TEST_F(FragmentTexturing, PointsTruncateTheirTexelCoordinates) {
+  columnTexture();
+  // Half a texel left of 0 is column 0 here (the span path floors it to 7);
+  // one and a half texels left is column 7.
+  point(3.5f, 3.5f, -0.5f / 8, 0.5f / 8);
+  point(5.5f, 3.5f, -1.5f / 8, 0.5f / 8);
+  point(7.5f, 3.5f, 8.5f / 8, 0.5f / 8);
+  point(9.5f, 3.5f, 4.5f / 8, 0.5f / 8);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  EXPECT_EQ(pixel(3, 3), grey(columnValue(0)));
+  EXPECT_EQ(pixel(5, 3), grey(columnValue(7)));
+  EXPECT_EQ(pixel(7, 3), grey(columnValue(0)));
+  EXPECT_EQ(pixel(9, 3), grey(columnValue(4)));
+}
+
+TEST_F(FragmentTexturing, WidePointsTakeOneSampleForTheirSquare) {
+  columnTexture();
+  glPointSize(3);
+  point(4.5f, 4.5f, 2.5f / 8, 0.5f / 8);
+  for (int y = 3; y <= 5; ++y)
+    for (int x = 3; x <= 5; ++x) EXPECT_EQ(pixel(x, y), grey(columnValue(2))) << x << "," << y;
+  EXPECT_EQ(countChanged(0), 9);
+}
+
+TEST_F(FragmentTexturing, LinearPointsBlendTheBorderUnlessEdgeClamped) {
+  std::vector<GLubyte> white(64, 255);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, 8, 8, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE, white.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+  glEnable(GL_TEXTURE_2D);
+  point(2.5f, 2.5f, 0.0f, 0.5f);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE_EXT);
+  point(4.5f, 2.5f, 0.0f, 0.5f);
+  point(6.5f, 2.5f, 1.0f, 0.5f);
+  EXPECT_EQ(pixel(2, 2), grey(127));
+  EXPECT_EQ(pixel(4, 2), grey(255));
+  EXPECT_EQ(pixel(6, 2), grey(255));
+}
+
+TEST_F(FragmentTexturing, PointsMagnifyAMipmappedTexture) {
+  // Lambda 1 on a point: magnification, level 0, with either threshold.
+  mipmapTexture(8, GL_NEAREST_MIPMAP_NEAREST, GL_NEAREST);
+  point(2.5f, 2.5f, 0.5f, 0.5f);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  point(4.5f, 2.5f, 0.5f, 0.5f);
+  EXPECT_EQ(pixel(2, 2), grey(levelValue(0)));
+  EXPECT_EQ(pixel(4, 2), grey(levelValue(0)));
+}
+
+TEST_F(FragmentTexturing, EnvironmentsCombineThePointsColour) {
+  columnTexture();
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  glColor4f(0.5f, 1.0f, 0.0f, 1.0f);
+  point(2.5f, 2.5f, 7.5f / 8, 0.5f);   // texel 80
+  const GLfloat envColor[4] = {1, 1, 1, 1};
+  glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, envColor);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_BLEND);
+  glColor4f(0, 0, 0, 1);
+  point(4.5f, 2.5f, 7.5f / 8, 0.5f);   // 80/255 of white over black
+  EXPECT_EQ(pixel(2, 2), (40u << 16) | (80u << 8));
+  EXPECT_EQ(pixel(4, 2), grey(80));
+}
+
+TEST_F(FragmentTexturing, BitmapsSampleUnitZeroAtTheRasterPosition) {
+  columnTexture();
+  glTexCoord2f(5.5f / 8, 0.5f / 8);
+  glRasterPos2f(6, 6);
+  const GLubyte bits[2] = {0xC0, 0xC0};   // 2 × 2
+  glBitmap(2, 2, 0, 0, 0, 0, bits);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  for (int y = 6; y <= 7; ++y)
+    for (int x = 6; x <= 7; ++x) EXPECT_EQ(pixel(x, y), grey(columnValue(5))) << x << "," << y;
+  EXPECT_EQ(countChanged(0), 4);
+}
+
+TEST_F(FragmentTexturing, PixelRectanglesSampleUnitZeroAtTheRasterPosition) {
+  columnTexture();
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  glTexCoord2f(3.5f / 8, 0.5f / 8);
+  glRasterPos2f(1, 1);
+  const GLubyte rgba[8] = {255, 255, 255, 255, 255, 0, 255, 255};
+  glDrawPixels(2, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  EXPECT_EQ(pixel(1, 1), grey(columnValue(3)));
+  EXPECT_EQ(pixel(2, 1), (40u << 16) | 40u);
+}
+
+// Polygon offset keeps the triangles on the span-procedure fill, which
+// samples every fragment through the per-fragment path.
+void offsetQuad(float x0, float y0, float x1, float y1) {
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1, 1);
+  const float corners[6][4] = {{x0, y0, 0, 0}, {x1, y0, 1, 0}, {x0, y1, 0, 1},
+                               {x1, y0, 1, 0}, {x1, y1, 1, 1}, {x0, y1, 0, 1}};
+  glBegin(GL_TRIANGLES);
+  for (const auto& c : corners) {
+    glTexCoord2f(c[2], c[3]);
+    glVertex2f(c[0], c[1]);
+  }
+  glEnd();
+}
+
+class SpanProcedureTexturing : public FragmentTexturing, public testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    FragmentTexturing::SetUp();
+    if (GetParam()) glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_FASTEST);
+  }
+};
+
+std::string hintName(const testing::TestParamInfo<bool>& info) { return info.param ? "Fastest" : "Perspective"; }
+
+TEST_P(SpanProcedureTexturing, NearestShowsEveryColumnOnce) {
+  columnTexture();
+  offsetQuad(0, 0, 8, 8);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x)
+      ASSERT_EQ(pixel(x, y), x < 8 && y < 8 ? grey(columnValue(x)) : 0u) << x << "," << y;
+}
+
+TEST_P(SpanProcedureTexturing, LinearBlendsNeighbouringColumns) {
+  columnTexture(GL_LINEAR);
+  offsetQuad(0, 0, 8, 8);
+  // At texel centres the blend gives the column alone; the repeat wrap
+  // blends nothing in at the centre of column 0.
+  for (int x = 0; x < 8; ++x) EXPECT_EQ(pixel(x, 4), grey(columnValue(x))) << x;
+}
+
+TEST_P(SpanProcedureTexturing, MinifiedQuadsReadTheLevelOfTheirScale) {
+  mipmapTexture(64, GL_NEAREST_MIPMAP_NEAREST, GL_NEAREST);
+  const std::pair<int, int> cases[] = {{16, 2}, {8, 3}, {4, 4}};
+  for (const auto& [side, level] : cases) {
+    glClear(GL_COLOR_BUFFER_BIT);
+    offsetQuad(0, 0, float(side), float(side));
+    EXPECT_EQ(pixel(side / 2, side / 2), grey(levelValue(level))) << side;
+  }
+  // Two levels blended: at the 16-pixel scale lambda' is exactly 2.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_LINEAR);
+  glClear(GL_COLOR_BUFFER_BIT);
+  offsetQuad(0, 0, 16, 16);
+  EXPECT_EQ(pixel(8, 8), grey(levelValue(2)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Hints, SpanProcedureTexturing, testing::Bool(), hintName);
+
+}  // namespace
