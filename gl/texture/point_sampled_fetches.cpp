@@ -2,9 +2,9 @@
 // makes the width, the squareness, the frame, the texel layout, the palette
 // use and the record size constants of each member.
 #include "point_sampled_fetches.h"
-#include <bit>
 #include <utility>
 #include "rendering_context.h"
+#include "span_fixed_point.h"
 
 namespace {
 template <uint32_t Key>
@@ -24,10 +24,8 @@ struct FetchShape {
   static constexpr uint32_t kRecordBytes = !kRgba ? 1 : kAlpha ? 4 : 3;
 };
 
-// x × 65536 rounded to nearest, modulo 2^32.
-inline uint32_t fix(float x) { return uint32_t(std::bit_cast<uint64_t>(double(x) + 103079215104.0)); }
-
-inline float reciprocal(float q) { return q == 0.0f || q != q ? 0.0f : 1.0f / q; }
+inline uint32_t fix(float x) { return __glFixed16(double(x)); }
+inline float reciprocal(float q) { return __glPerspectiveReciprocal(q); }
 
 // The palette of the unit-0 texture: entries past the colour table, or a
 // texture without one, read as zeros.

@@ -3,6 +3,7 @@
 // between magnification and minification, the level of detail, the
 // environments and the texture-proc picker.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>

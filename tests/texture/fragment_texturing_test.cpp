@@ -137,6 +137,34 @@ TEST_F(FragmentTexturing, BitmapsSampleUnitZeroAtTheRasterPosition) {
   EXPECT_EQ(countChanged(0), 4);
 }
 
+// Only unit 0 is sampled: its coordinates even while unit 1 is active, and
+// nothing when unit 1 alone is textured.
+TEST_F(FragmentTexturing, OnlyUnitZeroIsSampled) {
+  auto activeTexture = reinterpret_cast<void (*)(GLenum)>(wglGetProcAddress("glActiveTextureARB"));
+  auto multiTexCoord = reinterpret_cast<void (*)(GLenum, GLfloat, GLfloat)>(wglGetProcAddress("glMultiTexCoord2fARB"));
+  ASSERT_NE(activeTexture, nullptr);
+  ASSERT_NE(multiTexCoord, nullptr);
+  columnTexture();
+  activeTexture(GL_TEXTURE1_ARB);
+  multiTexCoord(GL_TEXTURE0_ARB, 5.5f / 8, 0.5f / 8);
+  multiTexCoord(GL_TEXTURE1_ARB, 0.5f / 8, 0.5f / 8);
+  glRasterPos2f(2, 2);
+  const GLubyte bits[1] = {0x80};
+  glBitmap(1, 1, 0, 0, 0, 0, bits);
+  point(4.5f, 2.5f, 5.5f / 8, 0.5f / 8);
+  EXPECT_EQ(pixel(2, 2), grey(columnValue(5)));
+  EXPECT_EQ(pixel(4, 2), grey(columnValue(5)));
+  // Unit 1 textured alone: the point keeps its colour.
+  glEnable(GL_TEXTURE_2D);
+  columnTexture();
+  activeTexture(GL_TEXTURE0_ARB);
+  glDisable(GL_TEXTURE_2D);
+  glColor3f(1, 0, 0);
+  point(6.5f, 2.5f, 5.5f / 8, 0.5f / 8);
+  EXPECT_EQ(pixel(6, 2), 0x00FF0000u);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 TEST_F(FragmentTexturing, PixelRectanglesSampleUnitZeroAtTheRasterPosition) {
   columnTexture();
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);

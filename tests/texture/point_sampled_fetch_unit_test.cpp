@@ -39,7 +39,10 @@ struct FetchScene {
   std::mt19937 random{29};
 
   FetchScene() {
-    for (uint8_t& b : texels) b = uint8_t(random());
+    for (size_t i = 0; i < texels.size(); i += 4) {
+      const uint32_t word = random();
+      std::memcpy(&texels[i], &word, 4);
+    }
     for (uint8_t& b : palette) b = uint8_t(random());
     ctx->currentTexture[0] = &texture;
     usePalette(256);
