@@ -409,4 +409,20 @@ TEST(TexturePicker, EveryModeAndBaseFormatHasAnEnvironmentAndPalettesAreSampled)
   }
 }
 
+// The whole chain on a colour-index visual: picker, nearest filter, the
+// index fetch of a CI8 level and the index environments.
+TEST(TexturePicker, ColourIndexTexturesReplaceOrAddToTheIndex) {
+  for (GLenum mode : {GL_REPLACE, GL_ADD}) {
+    PickerContext c(false);
+    SyntheticTexture index(StorageCi8, GL_COLOR_INDEX, 8, 8, 1, [](int, int, int col) { return uint8_t(51 * col); });
+    c.ctx->currentTexture[0] = &index.texture;
+    c.env.mode = mode;
+    __glChooseTextureProcs(c.ctx);
+    ASSERT_NE(c.ctx->textureSampleProc, nullptr);
+    GLfloat color[4] = {5, 0, 0, 0};
+    c.ctx->textureSampleProc(c.ctx, color, 1.5f / 8, 0.5f / 8, 0.0f);   // column 1: index 51
+    EXPECT_NEAR(color[0], mode == GL_REPLACE ? 0.2f : 5.2f, 1e-6f) << mode;
+  }
+}
+
 }  // namespace

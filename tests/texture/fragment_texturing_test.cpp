@@ -236,3 +236,34 @@ TEST_P(SpanProcedureTexturing, MinifiedQuadsReadTheLevelOfTheirScale) {
 INSTANTIATE_TEST_SUITE_P(Hints, SpanProcedureTexturing, testing::Bool(), hintName);
 
 }  // namespace
+
+namespace {
+
+// On a 5:6:5 memory DC the environments scale texels by the channel maxima
+// 31, 63, 31.
+class FragmentTexturing565 : public PictureTest {};
+
+TEST_F(FragmentTexturing565, EnvironmentsScaleByTheChannelMaxima) {
+  ASSERT_TRUE(onMemoryDc(16, 16, 16));
+  glDisable(GL_DITHER);
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT);
+  // Column 0 opaque green, column 1 transparent white.
+  const GLubyte image[8] = {0, 255, 0, 255, 255, 255, 255, 0};
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, image);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glEnable(GL_TEXTURE_2D);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+  point(1.5f, 1.5f, 0.25f, 0.5f);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
+  glColor3f(1, 0, 0);
+  point(3.5f, 1.5f, 0.25f, 0.5f);   // opaque: the texel
+  point(5.5f, 1.5f, 0.75f, 0.5f);   // transparent: the colour
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  EXPECT_EQ(pixel(1, 1), 0x07E0u);
+  EXPECT_EQ(pixel(3, 1), 0x07E0u);
+  EXPECT_EQ(pixel(5, 1), 0xF800u);
+}
+
+}  // namespace
