@@ -12,18 +12,23 @@ namespace {
 uint32_t grey(uint32_t v) { return v << 16 | v << 8 | v; }
 GLubyte columnValue(int c) { return GLubyte(10 * (c + 1)); }
 
+// Both filters and both wraps of the target, GL_REPLACE, and the target on.
+void sampleWith(GLenum target, GLenum filter, GLenum wrap) {
+  glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GLint(filter));
+  glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GLint(filter));
+  glTexParameteri(target, GL_TEXTURE_WRAP_S, GLint(wrap));
+  glTexParameteri(target, GL_TEXTURE_WRAP_T, GLint(wrap));
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+  glEnable(target);
+}
+
 // An 8 × 8 luminance texture whose column c holds columnValue(c).
 void columnTexture(GLenum filter = GL_NEAREST, GLenum wrap = GL_REPEAT) {
   std::vector<GLubyte> image(64);
   for (int i = 0; i < 64; ++i) image[size_t(i)] = columnValue(i % 8);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, 8, 8, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE, image.data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(filter));
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GLint(filter));
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GLint(wrap));
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLint(wrap));
-  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-  glEnable(GL_TEXTURE_2D);
+  sampleWith(GL_TEXTURE_2D, filter, wrap);
 }
 
 // A square luminance mipmap of side `size`, level k uniform levelValue(k).
@@ -86,12 +91,7 @@ TEST_F(FragmentTexturing, WidePointsTakeOneSampleForTheirSquare) {
 TEST_F(FragmentTexturing, LinearPointsBlendTheBorderUnlessEdgeClamped) {
   std::vector<GLubyte> white(64, 255);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, 8, 8, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE, white.data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-  glEnable(GL_TEXTURE_2D);
+  sampleWith(GL_TEXTURE_2D, GL_LINEAR, GL_CLAMP);
   point(2.5f, 2.5f, 0.0f, 0.5f);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE_EXT);
   point(4.5f, 2.5f, 0.0f, 0.5f);
@@ -123,6 +123,20 @@ TEST_F(FragmentTexturing, EnvironmentsCombineThePointsColour) {
   point(4.5f, 2.5f, 7.5f / 8, 0.5f);   // 80/255 of white over black
   EXPECT_EQ(pixel(2, 2), (40u << 16) | (80u << 8));
   EXPECT_EQ(pixel(4, 2), grey(80));
+}
+
+// A 1D texture is sampled in s alone: at t = 0 a clamped linear sample
+// blends nothing of the border in t.
+TEST_F(FragmentTexturing, OneDimensionalTexturesSampleInSAlone) {
+  std::vector<GLubyte> row(8);
+  for (int c = 0; c < 8; ++c) row[size_t(c)] = columnValue(c);
+  glTexImage1D(GL_TEXTURE_1D, 0, GL_LUMINANCE, 8, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE, row.data());
+  sampleWith(GL_TEXTURE_1D, GL_LINEAR, GL_CLAMP);
+  point(2.5f, 2.5f, 3.5f / 8, 0.0f);
+  point(4.5f, 2.5f, 4.0f / 8, 0.0f);   // between columns 3 and 4
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  EXPECT_EQ(pixel(2, 2), grey(columnValue(3)));
+  EXPECT_EQ(pixel(4, 2), grey((columnValue(3) + columnValue(4)) / 2));
 }
 
 TEST_F(FragmentTexturing, BitmapsSampleUnitZeroAtTheRasterPosition) {
@@ -231,6 +245,21 @@ TEST_P(SpanProcedureTexturing, MinifiedQuadsReadTheLevelOfTheirScale) {
   glClear(GL_COLOR_BUFFER_BIT);
   offsetQuad(0, 0, 16, 16);
   EXPECT_EQ(pixel(8, 8), grey(levelValue(2)));
+}
+
+// Different plain filters: magnified quads take the magnification filter,
+// minified ones the minification filter.
+TEST_P(SpanProcedureTexturing, MinMagSwitchesAtTheThreshold) {
+  columnTexture(GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  // Magnified two times: linear between columns; pixel 2 at s = 1.25 texels
+  // weighs column 1 by 0.75.
+  offsetQuad(0, 0, 16, 16);
+  EXPECT_EQ(pixel(2, 8), grey(GLubyte(0.25f * columnValue(0) + 0.75f * columnValue(1))));
+  // Minified two times (lambda 4): nearest, pixel 1 at s = 3 texels.
+  glClear(GL_COLOR_BUFFER_BIT);
+  offsetQuad(0, 0, 4, 4);
+  EXPECT_EQ(pixel(1, 2), grey(columnValue(3)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Hints, SpanProcedureTexturing, testing::Bool(), hintName);
