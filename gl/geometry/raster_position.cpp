@@ -36,8 +36,9 @@ void setRasterPos(RenderingContext* ctx, const GLfloat* p) {
   v->normalDot = 0.0f;
   if (ctx->visualConfig.visualFlags.rgba) std::memcpy(v->frontColor, ctx->currentScaledColor, sizeof v->frontColor);
   else v->frontColor[0] = ctx->currentIndex;
-  const uint32_t unit = ctx->activeTexture & 1;
-  std::memcpy(v->texCoords[unit], ctx->currentTexCoord[unit], sizeof v->texCoords[unit]);
+  // Every unit's coordinates: bitmaps and pixel rectangles sample unit 0
+  // whichever unit is active.
+  std::memcpy(v->texCoords, ctx->currentTexCoord, sizeof v->texCoords);
 
   // Lit and texture-generated without the fog wrappers.
   const VertexProc texGen = ctx->texGenProc;

@@ -26,7 +26,7 @@ Fragment bitmapFragment(RenderingContext* ctx) {
   for (int i = 0; i < 4; ++i) f.color[i] = p.color[i];
   f.z = __glFragmentDepth(p.z);
   if ((ctx->rasterModeFlags & RasterTexture) && ctx->textureFragmentProc) {
-    const GLfloat* tc = r.texCoords[ctx->activeTexture & 1];
+    const GLfloat* tc = r.texCoords[0];   // unit 0 is the one sampled
     const GLfloat w = tc[3] == 0.0f ? 0.0f : 1.0f / tc[3];
     ctx->textureFragmentProc(ctx, f.color, tc[0] * w, tc[1] * w, ctx->constOne);
   }

@@ -4,6 +4,7 @@
 #include "filtered_texel_fetches.h"
 #include <bit>
 #include "rendering_context.h"
+#include "span_fixed_point.h"
 
 namespace {
 enum class Frame { Affine, Persp, MinMag, Mipmap };
@@ -24,10 +25,8 @@ inline uint8_t* writeRecord(uint8_t* out, const uint8_t* texel) {
   }
 }
 
-// x * 65536 rounded to nearest, modulo 2^32.
-inline uint32_t fix(double x) { return uint32_t(std::bit_cast<uint64_t>(x + 103079215104.0)); }
-
-inline float reciprocal(float q) { return q == 0.0f || q != q ? 0.0f : 1.0f / q; }
+inline uint32_t fix(double x) { return __glFixed16(x); }
+inline float reciprocal(float q) { return __glPerspectiveReciprocal(q); }
 
 // Unit 0 is what the picker examined and the only unit the span path samples.
 inline const TextureObject* sampledTexture(const SpanletRecord* record) {

@@ -3,15 +3,11 @@
 #include <array>
 #include <bit>
 #include "gl/spanlets/spanlet_tables.h"
+#include "texel_bytes.h"
+#include "texel_wrap.h"
 
 namespace {
-// Byte to float, the same for every context: a shared texture outlives the
-// context that made it.
-constexpr std::array<float, 256> kByteToFloat = [] {
-  std::array<float, 256> t{};
-  for (int i = 0; i < 256; ++i) t[i] = float(i) * (1.0f / 255.0f);
-  return t;
-}();
+constexpr const std::array<float, 256>& kByteToFloat = kTexelByteToFloat;
 
 // 1/65535 in single precision: a fraction of 0xFFFF weighs as 1.0.
 constexpr float kFractionScale = std::bit_cast<float>(uint32_t(0x37800080));
@@ -28,10 +24,7 @@ void fetchWhole(const TextureLevel* level, const TextureObject* texture, int32_t
   if (texture->baseFormat == GL_INTENSITY) texel[3] = texel[0];
 }
 
-int32_t wrapNearest(int32_t i, int32_t n, GLenum wrap) {
-  if (wrap == GL_REPEAT) return i & (n - 1);
-  return i < 0 ? 0 : i >= n ? n - 1 : i;
-}
+int32_t wrapNearest(int32_t i, int32_t n, GLenum wrap) { return __glWrapNearestTexel(i, n, wrap); }
 
 // The two columns (or rows) a linear sample blends and the 16.16 position
 // whose fraction weighs them.
@@ -51,10 +44,7 @@ LinearPair linearPair(int32_t s, int32_t n, GLenum wrap) {
   const int32_t p = clamped - 0x8000;
   LinearPair pair{p >> 16, (p >> 16) + 1, p};
   // Edge clamping never reaches the border: both texels stay inside.
-  if (wrap == GL_CLAMP_TO_EDGE_EXT) {
-    pair.i0 = pair.i0 < 0 ? 0 : pair.i0 > n - 1 ? n - 1 : pair.i0;
-    pair.i1 = pair.i1 < 0 ? 0 : pair.i1 > n - 1 ? n - 1 : pair.i1;
-  }
+  if (wrap == GL_CLAMP_TO_EDGE_EXT) __glHoldLinearPairInside(&pair.i0, &pair.i1, n);
   return pair;
 }
 

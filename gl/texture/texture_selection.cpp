@@ -3,19 +3,6 @@
 #include <cstring>
 #include "texture_objects.h"
 
-namespace {
-// What the samplers read of unit 0's texture: the base format they sample
-// (a colour-index texture of an RGBA context samples its palette) and the
-// level of detail at which magnification gives way to minification.
-void setSamplingFormat(const RenderingContext* ctx, TextureObject* t) {
-  const GLenum base = t->levels[0]->levelBaseFormat;
-  t->baseFormat = base == GL_COLOR_INDEX && ctx->visualConfig.visualFlags.rgba ? t->paletteBaseFormat : base;
-  const GLenum minFilter = t->texParams.minFilter;
-  const bool nearestLevel = minFilter == GL_NEAREST_MIPMAP_NEAREST || minFilter == GL_LINEAR_MIPMAP_NEAREST;
-  t->lodThreshold = t->texParams.magFilter == GL_LINEAR && nearestLevel ? 2.0f : 1.0f;
-}
-}  // namespace
-
 // Weak only so that the unit tests of validation can choose the textures
 // themselves; nothing else in the driver defines it.
 __attribute__((weak)) void __glSelectCurrentTexture(RenderingContext* ctx) {
@@ -30,7 +17,6 @@ __attribute__((weak)) void __glSelectCurrentTexture(RenderingContext* ctx) {
       if (t && __glIsTextureComplete(ctx, t, u)) {
         ctx->currentTexture[u] = t;
         std::memcpy(&t->texParams, __glGetTexParamCopy(ctx, target, u), sizeof t->texParams);
-        if (u == 0) setSamplingFormat(ctx, t);
       }
     }
     ctx->textureActive[u] = ctx->currentTexture[u] != nullptr;

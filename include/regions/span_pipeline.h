@@ -28,6 +28,7 @@ using TextureSampleProc = void (*)(RenderingContext* ctx, GLfloat color[4], GLfl
 // The texture scale value of a vertex with the perspective values s, t, q,
 // after the span fill stored the per-pixel and per-row texture slopes.
 using TriangleLodProc = GLfloat (*)(RenderingContext* ctx, GLfloat s, GLfloat t, GLfloat q);
+using TextureLodProc = TriangleLodProc;
 
 // The walk of a software line along its major axis. One pixel: lineFrac +=
 // lineFracStep; when bit 31 of the sum is set the minor coordinate carries
@@ -78,6 +79,7 @@ struct SpanPipelineRegion {
   // Texturing of the span path; none until a texture is in effect.
   TextureSampleProc textureSampleProc;
   TriangleLodProc triangleTextureLodProc;
+  TriangleLodProc lineTextureLodProc;
 
   // spanState.
   EdgeWalker spanLeftEdge, spanRightEdge;
@@ -121,4 +123,7 @@ struct SpanPipelineRegion {
   ContextProc renderLineSpan;
   ContextProc lineSpanNext, maskedLineSpanNext;
   ContextProc lineSpanLast, maskedLineSpanLast;
+  // The two end vertices of the line being rasterized, stored by the line
+  // set-up; the line's level of detail reads them.
+  const VertexRecord* lineEnds[2];
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include "context_types.h"
+#include "regions/span_pipeline.h"
 
 struct NameSpace;
 struct TextureManager;
@@ -72,6 +73,14 @@ struct BoardTextureRecord {
 
 struct PixelOpRecord;
 
+// The per-fragment sampling chain: a filter forms the texel of (s, t) at
+// level of detail lambda, a level sampler reads one level, an environment
+// combines the texel with the fragment colour in place.
+using TextureFilterProc = void (*)(const TextureObject* texture, uint8_t* texel, GLfloat lambda, GLfloat s, GLfloat t);
+using LevelSampleProc = void (*)(const TextureObject* texture, const TextureLevel* level, GLfloat s, GLfloat t,
+                                 uint8_t* texel);
+using TextureEnvProc = void (*)(RenderingContext* ctx, GLfloat color[4], const uint8_t* texel);
+
 // The object's procedures: destroy, upload to the board, unload.
 struct TexObjectProcs {
   void (*destroy)(RenderingContext* ctx, TextureObject* texture);
@@ -121,6 +130,13 @@ struct TextureObject {
   TexImageProc storeImageProc;
   TexImageProc copyImageProc;
   BoardTextureRecord* boardRecord;
+  // The per-fragment sampling procedures chosen at validation.
+  TextureSampleProc texSampleProc;
+  TextureEnvProc texEnvProc;
+  TextureFilterProc texMagFilterProc;
+  TextureFilterProc texMinFilterProc;
+  LevelSampleProc texLinearSampleProc;
+  LevelSampleProc texNearestSampleProc;
 };
 
 using CreateTextureObjectProc = TextureObject* (*)(RenderingContext* ctx, GLuint name, int32_t targetIndex);

@@ -16,9 +16,15 @@ void __glSelectCurrentTexture(RenderingContext* ctx) {
 }
 
 namespace {
+// A current texture has its level 0, which the texture-proc picker reads.
 TextureObject withFilters(GLenum minFilter, GLenum magFilter) {
+  static TextureLevel level0{};
+  static TextureLevel* levels[1] = {&level0};
+  level0.levelBaseFormat = GL_LUMINANCE;
   TextureObject t{};
   t.texParams = {GL_REPEAT, GL_REPEAT, minFilter, magFilter, {}};
+  t.levels = levels;
+  t.texDimension = 2;
   return t;
 }
 
@@ -197,9 +203,7 @@ TEST(Validation, TextureOnlyRunsNoPickerUnlessTheCurrentTextureChanged) {
   TextureReset reset;
   StateContext sc;
   sc.validate();
-  TextureObject texture{};
-  texture.texParams.minFilter = GL_LINEAR_MIPMAP_LINEAR;
-  texture.texParams.magFilter = GL_LINEAR;
+  TextureObject texture = withFilters(GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR);
 
   // Unchanged current texture: the texture step only.
   sc->dirtyBits = DirtyTexture;
