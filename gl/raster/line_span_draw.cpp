@@ -102,7 +102,17 @@ void __glSetLineStartValues(RenderingContext* ctx, const PreparedVertex& a, cons
       ctx->texSlopeX[c] = GLfloat((tb[c] - ta[c]) * k);
       ctx->spanStartTex[c] = GLfloat(ta[c] + ctx->texSlopeX[c] * o);
     }
-    ctx->texSlopeX[3] = ctx->spanStartTex[3] = 0.0f;
+    // The level of detail travels as lambda × q, as s and t do, so that the
+    // texture stage's division by q gives it back at every pixel.
+    ctx->lineEnds[0] = va;
+    ctx->lineEnds[1] = vb;
+    GLfloat lodA = 0.0f, lodB = 0.0f;
+    if (TextureLodProc lod = ctx->lineTextureLodProc) {
+      lodA = lod(ctx, ta[0], ta[1], ta[2]) * ta[2];
+      lodB = lod(ctx, tb[0], tb[1], tb[2]) * tb[2];
+    }
+    ctx->texSlopeX[3] = GLfloat((double(lodB) - lodA) * k);
+    ctx->spanStartTex[3] = GLfloat(lodA + ctx->texSlopeX[3] * o);
   }
   const int channels = (f & RasterRgba) ? 4 : 1;
   for (int c = 0; c < channels; ++c) {

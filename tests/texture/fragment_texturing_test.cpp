@@ -296,3 +296,65 @@ TEST_F(FragmentTexturing565, EnvironmentsScaleByTheChannelMaxima) {
 }
 
 }  // namespace
+
+namespace {
+void line(float x0, float y0, float s0, float x1, float y1, float s1) {
+  glBegin(GL_LINES);
+  glTexCoord2f(s0, 0.5f);
+  glVertex2f(x0, y0);
+  glTexCoord2f(s1, 0.5f);
+  glVertex2f(x1, y1);
+  glEnd();
+}
+
+class LineTexturing : public PictureTest {
+ protected:
+  void SetUp() override {
+    PictureTest::SetUp();
+    ASSERT_TRUE(onMemoryDc(32, 64, 16));
+    glDisable(GL_DITHER);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+};
+}  // namespace
+
+TEST_F(LineTexturing, LinesSampleAlongTheirLength) {
+  columnTexture();
+  line(0.0f, 2.5f, 0.0f, 16.0f, 2.5f, 1.0f);   // two pixels per texel column
+  for (int x = 0; x < 16; ++x) EXPECT_EQ(pixel(x, 2), grey(columnValue(x / 2))) << x;
+}
+
+TEST_F(LineTexturing, MinifiedLinesReadTheLevelOfTheirScale) {
+  // A 64-texel texture across 16 pixels: four texels a pixel, level 2.
+  mipmapTexture(64, GL_NEAREST_MIPMAP_NEAREST, GL_NEAREST);
+  line(0.0f, 2.5f, 0.0f, 16.0f, 2.5f, 1.0f);
+  EXPECT_EQ(pixel(8, 2), grey(levelValue(2)));
+  // Across 64 pixels one texel a pixel: level 0.
+  line(0.0f, 6.5f, 0.0f, 64.0f, 6.5f, 1.0f);
+  EXPECT_EQ(pixel(32, 6), grey(levelValue(0)));
+  // Antialiased lines take the same level.
+  glEnable(GL_LINE_SMOOTH);
+  line(0.0f, 10.5f, 0.0f, 16.0f, 10.5f, 1.0f);
+  EXPECT_EQ(pixel(8, 10) & 0xFFFFFF, grey(levelValue(2)));
+}
+
+TEST_F(LineTexturing, AntialiasedPolygonsSampleTheirInteriorAndEdges) {
+  columnTexture();
+  glEnable(GL_POLYGON_SMOOTH);
+  glBegin(GL_QUADS);
+  glTexCoord2f(0, 0);
+  glVertex2f(0, 0);
+  glTexCoord2f(1, 0);
+  glVertex2f(16, 0);
+  glTexCoord2f(1, 1);
+  glVertex2f(16, 8);
+  glTexCoord2f(0, 1);
+  glVertex2f(0, 8);
+  glEnd();
+  // Two pixels per texel column, inside the quad and along its bottom edge.
+  for (int x = 1; x < 15; ++x) {
+    EXPECT_EQ(pixel(x, 4) & 0xFFFFFF, grey(columnValue(x / 2))) << x;
+    EXPECT_EQ(pixel(x, 0) & 0xFFFFFF, grey(columnValue(x / 2))) << x;
+  }
+}
