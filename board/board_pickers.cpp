@@ -128,7 +128,7 @@ void __glBoardPickPrimitiveProcs(RenderingContext* ctx) {
     ctx->drawTriangleProc = __glRenderTriangleClipRects;
   }
   if ((flags & kCoreBatchStates) || !(flags & RasterTexture) ||
-      ctx->modelviewTop->composite.matrixType == kMatrixIdentity)
+      ctx->modelviewTop->matrix.matrixType == kMatrixIdentity)
     __glUseCoreBatchRenderers(ctx);
   armTriangles(ctx);
 }

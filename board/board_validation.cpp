@@ -48,7 +48,7 @@ void pickPoint(RenderingContext* ctx) {
 // serve every case.
 uint32_t triangleRow(const RenderingContext* ctx) {
   if (ctx->boardPickKey) return ctx->boardModeBits[0];
-  if (ctx->modelviewTop->composite.matrixType == kMatrixIdentity)
+  if (ctx->modelviewTop->matrix.matrixType == kMatrixIdentity)
     return ctx->bothTexturesActive ? kGeneralTex2EmitterRow : kGeneralEmitterRow;
   return ctx->bothTexturesActive ? ctx->boardTextureSlots.twoUnitRow : ctx->boardModeBits[0];
 }

@@ -60,12 +60,13 @@ uint32_t writeFog(RenderingContext* ctx, uint32_t rasterMode) {
   ctx->boardFogState = __glBoardValidatingTriangles(ctx) && (ctx->boardUsable & kBoardTriangles) ? 1 : 0;
   if (!ctx->boardFogState) return rasterMode;
   rasterMode |= kRasterChipFog;
-  const uint32_t channel[3] = {ConstBlue, ConstGreen, ConstRed};
+  // fogColor holds red, green, blue; the register blue, green, red from bit 0.
+  const uint32_t maxima[3] = {ConstRed, ConstGreen, ConstBlue};
   uint32_t colour = 0;
-  for (int i = 0; i < 3; ++i) {
-    const uint32_t c = channel[i];
-    const double unit = ctx->colorMax[c] != 0.0f ? double(ctx->fogColor[c]) / double(ctx->colorMax[c]) : 0.0;
-    colour |= unitByte(unit) << (8 * i);
+  for (int c = 0; c < 3; ++c) {
+    const float max = ctx->colorMax[maxima[c]];
+    const double unit = max != 0.0f ? double(ctx->fogColor[c]) / double(max) : 0.0;
+    colour |= unitByte(unit) << (8 * (2 - c));
   }
   __glBoardRegister(ctx, 5, 0x3D) = colour;
   if (ctx->shadeModel != GL_SMOOTH) {

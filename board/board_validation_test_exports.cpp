@@ -4,6 +4,7 @@
 #include "board_validation.h"
 #include "driver_export.h"
 #include "hardware_access.h"
+#include "wgl_process.h"
 
 uint32_t boardDrawsInSoftware = 0;
 
@@ -14,4 +15,10 @@ DRIVER_EXPORT void __glTestDrawWindowsInSoftware(int on) { boardDrawsInSoftware 
 DRIVER_EXPORT int64_t __glTestChipBlockWord(int index) {
   if (!boardSharedSection || index < 0 || index >= kChipBlockCount) return -1;
   return boardSharedSection->primitiveBlockTable[index].deviceWord | 3;
+}
+
+// The current context's boardPolygonOffset; 0 without a current context.
+DRIVER_EXPORT float __glTestBoardPolygonOffset() {
+  RenderingContext* ctx = __glGetCurrentContext();
+  return ctx && ctx != NullContext ? ctx->boardPolygonOffset : 0.0f;
 }

@@ -185,9 +185,9 @@ TEST_F(BoardRegisterSteps, BlendingWithoutDestinationAlphaTakesTheConstants) {
 
 TEST_F(BoardRegisterSteps, FogColourBytesChipFogAndFlatShadingClearTheSmoothBits) {
   ctx->enables = EnableFog;
-  ctx->fogColor[ConstRed] = 255.0f;
-  ctx->fogColor[ConstGreen] = 127.5f;
-  ctx->fogColor[ConstBlue] = 0.0f;
+  ctx->fogColor[0] = 255.0f;   // red, green, blue in colour-buffer units
+  ctx->fogColor[1] = 127.5f;
+  ctx->fogColor[2] = 0.0f;
   ctx->fogMode = GL_LINEAR;
   ctx->shadeModel = GL_FLAT;
   ctx->boardModeBits[0] = ctx->boardModeBits[1] = kModeSmooth | kModeFog;
