@@ -464,6 +464,14 @@ TEST_F(ChipPath, AUserClipPlaneStillCutsWhatTheChipDraws) {
     for (const auto& v : p.vertices) EXPECT_LE(asFloat(v[0]), 30.001f);
 }
 
+TEST_F(ChipPath, FrontBufferTrianglesReachTheChipOncePerClipRectangle) {
+  glDrawBuffer(GL_FRONT);
+  ccwTriangle();
+  const auto prims = drawn();
+  ASSERT_EQ(prims.size(), 1u);   // the window is one rectangle of the screen
+  EXPECT_NEAR(asFloat(prims[0].vertices[1][0]), 50.0f, 1e-3);
+}
+
 TEST_F(ChipPath, BackInRenderModeTheChipDrawsAgain) {
   GLuint names[16];
   glSelectBuffer(16, names);
