@@ -73,6 +73,9 @@ bool served(const RenderingContext* ctx, uint32_t f, FastPathChoice* ch) {
     if (!s || s->bytesPerElement != 1) return false;
   }
   if (f & RasterPolygonOffset) return false;
+  // The specialised fills draw aliased triangles only: smooth polygons are
+  // left to the antialiased fill.
+  if (ctx->enables & EnablePolygonSmooth) return false;
   if (ctx->drawToBoth && (!ctx->frontColorBuffer || !ctx->frontColorBuffer->header.description)) return false;
   return true;
 }

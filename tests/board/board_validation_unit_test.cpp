@@ -107,11 +107,16 @@ class BoardRegisterSteps : public ::testing::Test {
     ctx->boardUsable = kBoardTriangles;
     ctx->logicOp = GL_COPY;
     ctx->shadeModel = GL_SMOOTH;
+    // The software texture procedures are chosen whenever the chip cannot
+    // texture: they read unit 0's environment.
+    env_.mode = GL_MODULATE;
+    ctx->textureUnit0.env = &env_;
   }
   uint32_t reg(int packet, uint32_t r) { return __glBoardRegister(ctx, packet, r); }
 
   ContextStandIn stand_;
   ColorBuffer front_{};
+  TextureEnvState env_{};
   RenderingContext* ctx = nullptr;
 };
 

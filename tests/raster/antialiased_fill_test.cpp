@@ -1,16 +1,17 @@
 // GL_POLYGON_SMOOTH triangles on the span path, read back as pixels: the
 // coverage of edge pixels, the wholly covered interior, shared edges, the
 // sample grid of the hint, the quantities at the moved sample point, the
-// stipple and the buffer's bounds. Every case runs on the routes to the span
-// path: a 24-bit depth buffer with GL_DEPTH_TEST at GL_ALWAYS, polygon offset,
-// and (in a process of its own) __GL_DISABLE_FASTPATH.
+// stipple and the buffer's bounds. Every case runs with no other state (the
+// spanlet path leaves smooth polygons to the antialiased fill), and on the
+// routes to the span path: a 24-bit depth buffer with GL_DEPTH_TEST at
+// GL_ALWAYS, polygon offset, and (in a process of its own) __GL_DISABLE_FASTPATH.
 #include <cstdlib>
 #include "picture_fixture.h"
 #include "second_process.h"
 
 namespace {
 
-enum class Route { Depth24, Offset, NoFastPath };
+enum class Route { Plain, Depth24, Offset, NoFastPath };
 
 class SmoothPolygonTest : public PictureTest, public testing::WithParamInterface<Route> {
  protected:
@@ -43,7 +44,7 @@ class SmoothPolygonTest : public PictureTest, public testing::WithParamInterface
     return true;
   }
   void enterRoute() {
-    if (GetParam() != Route::NoFastPath) {
+    if (GetParam() == Route::Depth24 || GetParam() == Route::Offset) {
       glEnable(GL_DEPTH_TEST);
       glDepthFunc(GL_ALWAYS);
     }
@@ -172,7 +173,7 @@ TEST_P(SmoothPolygonTest, EdgeFragmentsCarryTheDepthOfThePolygon) {
   const float z = objectZ(0.25);
   triangles(GL_TRIANGLES, {{2, 2.5f, z, 1, 1, 1, 1}, {10, 2.5f, z, 1, 1, 1, 1}, {2, 10.5f, z, 1, 1, 1, 1}});
   expectSmoothFill();
-  if (GetParam() == Route::NoFastPath) return;
+  if (GetParam() == Route::NoFastPath || GetParam() == Route::Plain) return;   // no depth test, no depth written
   const uint32_t interior = storedDepth(3, 3);
   EXPECT_NE(interior, storedDepth(14, 14)) << "the interior was drawn";
   // Polygon offset moves the edge fragments with the interior.
@@ -234,12 +235,17 @@ TEST_P(SmoothPolygonTest, SmoothPolygonsOnADoubleBufferedWindow) {
 
 namespace {
 std::string routeName(const testing::TestParamInfo<Route>& info) {
-  return info.param == Route::Depth24 ? "Depth24" : info.param == Route::Offset ? "PolygonOffset" : "NoFastPath";
+  switch (info.param) {
+    case Route::Plain: return "Plain";
+    case Route::Depth24: return "Depth24";
+    case Route::Offset: return "PolygonOffset";
+    default: return "NoFastPath";
+  }
 }
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(SmoothRoutes, SmoothPolygonTest,
-                         testing::Values(Route::Depth24, Route::Offset, Route::NoFastPath), routeName);
+                         testing::Values(Route::Plain, Route::Depth24, Route::Offset, Route::NoFastPath), routeName);
 
 TEST(SmoothPolygonSwitch, WithoutTheFastPathEveryCaseRunsOnSpans) {
   if (inSecondProcess()) GTEST_SKIP() << "started from the first process";
