@@ -29,9 +29,13 @@ SpecularTable* buildTable(RenderingContext* ctx, float exponent) {
 void dropOneUnused(RenderingContext* ctx, SpecularTableCache* cache) {
   SpecularCacheEntry* entries = __glSpecularCacheEntries(cache);
   for (int32_t i = 0; i < cache->count; ++i) {
-    if (entries[i].table->refCount != 1) continue;
+    // Only a table no one else holds; a display list shared with another
+    // context may take a reference at the same time.
+    int32_t cacheOnly = 1;
+    if (!__atomic_compare_exchange_n(&entries[i].table->refCount, &cacheOnly, 0, false, __ATOMIC_ACQ_REL,
+                                     __ATOMIC_RELAXED))
+      continue;
     SpecularTable* unused = entries[i].table;
-    unused->refCount = 0;
     std::memmove(&entries[i], &entries[i + 1], size_t(cache->count - i - 1) * sizeof *entries);
     --cache->count;
     ctx->imports.freeMemory(ctx, unused);
@@ -94,7 +98,7 @@ SpecularTable* __glFindSpecularTable(RenderingContext* ctx, float exponent) {
   }
   int32_t position = 0;
   if (SpecularTable* found = __glSearchSpecularCache(ctx->specularTableCache, exponent, &position)) {
-    ++found->refCount;
+    __atomic_add_fetch(&found->refCount, 1, __ATOMIC_RELAXED);
     return found;
   }
   if (ctx->specularTableCache->count >= kCacheSoftLimit) {
@@ -116,5 +120,5 @@ SpecularTable* __glFindSpecularTable(RenderingContext* ctx, float exponent) {
 
 void __glReleaseSpecularTable(RenderingContext* ctx, SpecularTable* table) {
   if (!table) return;
-  if (--table->refCount <= 0) ctx->imports.freeMemory(ctx, table);
+  if (__atomic_sub_fetch(&table->refCount, 1, __ATOMIC_ACQ_REL) <= 0) ctx->imports.freeMemory(ctx, table);
 }

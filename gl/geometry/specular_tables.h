@@ -6,7 +6,7 @@
 inline constexpr int kSpecularTableSize = 256;
 
 struct SpecularTable {
-  int32_t refCount;   // the cache holds one
+  int32_t refCount;   // the cache holds one; changed atomically (lists of shared contexts hold some)
   float minimum;      // arguments below it give no term
   float scale;        // 255 / (1 - minimum)
   float exponent;

@@ -154,7 +154,7 @@ void installShininess(RenderingContext* ctx, MaterialState* m, MaterialDerivedSt
                       SpecularTable* table) {
   m->shininess = shininess;
   if (!table) return;   // the product update finds one
-  ++table->refCount;
+  __atomic_add_fetch(&table->refCount, 1, __ATOMIC_RELAXED);   // lists may be shared across threads
   __glReleaseSpecularTable(ctx, d->specularTableRef);
   d->specularTableRef = table;
   d->shininessCached = shininess;

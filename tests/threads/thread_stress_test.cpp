@@ -195,6 +195,38 @@ TEST_F(ThreadStress, SharedListsCalledWhileAnotherThreadReplacesThem) {
   destroyDrawable(caller);
 }
 
+// A list whose material run holds a specular table, played by contexts on
+// two threads at once: the table's reference count is shared by both.
+TEST_F(ThreadStress, SharedListsWithMaterialsPlayOnTwoThreadsAtOnce) {
+  constexpr int kRounds = 300;
+  ThreadDrawable first = makeMemoryDrawable(8, 8);
+  ThreadDrawable second = makeMemoryDrawable(8, 8);
+  ASSERT_TRUE(wglShareLists(first.context, second.context));
+  ASSERT_TRUE(wglMakeCurrent(first.dc, first.context));
+  glNewList(1, GL_COMPILE);
+  glMaterialf(GL_FRONT, GL_SHININESS, 17.0f);
+  glMaterialf(GL_FRONT, GL_SHININESS, 33.0f);
+  glEndList();
+  wglMakeCurrent(nullptr, 0);
+  std::atomic<int> failures{0};
+  std::vector<std::thread> threads;
+  for (ThreadDrawable* d : {&first, &second}) {
+    threads.emplace_back([&, d] {
+      if (!wglMakeCurrent(d->dc, d->context)) ++failures;
+      for (int r = 0; r < kRounds; ++r) {
+        glCallList(1);
+        glMaterialf(GL_FRONT, GL_SHININESS, float(r % 100));   // gives the list's table up again
+      }
+      if (glGetError() != GL_NO_ERROR) ++failures;
+      wglMakeCurrent(nullptr, 0);
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(failures.load(), 0);
+  destroyDrawable(second);
+  destroyDrawable(first);
+}
+
 // The window is moved and resized while its thread draws; after the last
 // change the thread's last frame fills the window where it is now. Then the
 // window is destroyed and the thread keeps drawing into nothing.
