@@ -14,7 +14,12 @@
 namespace {
 class HardwareAccessTest : public ::testing::Test {
  protected:
-  void SetUp() override { resetHostStandIns(); }
+  void SetUp() override {
+    resetHostStandIns();
+    // As in a fresh process: earlier tests of this program identified the board.
+    driverDeviceWord = 0;
+    driverDeviceByte = 0;
+  }
   void TearDown() override {
     while (hardwareAccessRefs > 0) __glShutdownHardwareAccess();
     EXPECT_EQ(HostBoardTestPagesOut(), 0);
