@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "host/display_driver.h"
+#include "host/chip_reader.h"
 #include "host/display_driver_test_hooks.h"
 
 struct HostCommandBuffer {
@@ -23,7 +24,9 @@ struct HostDisplayDriver {
   std::vector<std::string> violations;
   std::vector<HostCommandBuffer> buffers;
   std::map<uintptr_t, uint32_t> pages;   // processor address -> page count
+  ChipRegisters chip;                    // what the chip was last told, across lists
 };
 
 HostDisplayDriver& hostDisplayDriver();
 uint32_t hostPageDeviceAddress(uintptr_t page, uint32_t index, bool discontiguous);
+int hostChipBlockOf(const HostDisplayDriver& d, uint32_t deviceWord);
