@@ -240,6 +240,33 @@ TEST_F(ChipBatchesPath, AStripOpenedAtAnOddTriangleCarriesItAlone) {
   for (size_t i = 0; i < 4; ++i) expectAt(prims[1].vertices[i], p[next[i]], "the next strip");
 }
 
+// glBegin/glEnd runs reach the same procedures through the vertex cache,
+// which flushes every 36 vertices and carries what the strip goes on from.
+TEST_F(ChipBatchesPath, TheVertexCacheSendsStripsAndRunsInBatches) {
+  const std::vector<Point> s = strip(40);
+  glBegin(GL_TRIANGLE_STRIP);
+  for (const Point& p : s) glVertex2f(p.x, p.y);
+  glEnd();
+  auto prims = drawn();
+  ASSERT_EQ(prims.size(), 2u);
+  EXPECT_EQ(prims[0].kind, ChipPrimitiveKind::Strip);
+  ASSERT_EQ(prims[0].vertices.size(), 36u);
+  ASSERT_EQ(prims[1].vertices.size(), 6u);
+  for (size_t i = 0; i < 6; ++i) expectAt(prims[1].vertices[i], s[34 + i], "second strip");
+
+  const std::vector<Point> l = line(50);
+  glEnable(GL_LINE_SMOOTH);
+  glBegin(GL_LINE_STRIP);
+  for (const Point& p : l) glVertex2f(p.x, p.y);
+  glEnd();
+  prims = drawn();
+  ASSERT_EQ(prims.size(), 2u);
+  EXPECT_EQ(prims[0].kind, ChipPrimitiveKind::Run);
+  ASSERT_EQ(prims[0].vertices.size(), 36u);
+  ASSERT_EQ(prims[1].vertices.size(), 15u);
+  for (size_t i = 0; i < 15; ++i) expectAt(prims[1].vertices[i], l[35 + i], "second run");
+}
+
 // Clip w = z: the first vertex is the eye itself.
 TEST_F(ChipBatchesPath, AStripThroughTheEyeSendsNoNaN) {
   glMatrixMode(GL_PROJECTION);

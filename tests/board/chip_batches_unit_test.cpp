@@ -170,6 +170,23 @@ TEST_F(ChipBatches, ALockedFanOfAHundredAndFiftyIsOneBatchInSeveralReservations)
   }
 }
 
+// Lit arrays take the core batch procedure, which leaves every need to do:
+// the fan renderer completes them whatever an earlier draw left in the key.
+TEST_F(ChipBatches, ALitFanIsLitWhateverTheLastBatchTransformLeft) {
+  arrays(circle(10));
+  glEnable(GL_LIGHTING);
+  const GLfloat black[4] = {0, 0, 0, 1}, red[4] = {1, 0, 0, 1};
+  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, black);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, black);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, black);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, red);
+  ctx->boardTransformKey = 0;   // as a fresh context holds it
+  const auto prims = drawChipFan(10);
+  ASSERT_EQ(prims.size(), 8u);
+  for (const ChipPrimitive& t : prims)
+    for (const auto& v : t.vertices) EXPECT_EQ(v[4] & 0xFFFFFFu, 0xFF0000u);
+}
+
 TEST_F(ChipBatches, AFlatPolygonTakesItsFirstVertexsColourAndTwoUnitsWriteTenWords) {
   std::vector<uint32_t> colors(40, 0xFF00FF00u);
   colors[0] = 0xFF0000FFu;
