@@ -15,10 +15,13 @@ uint32_t bitsOf(float f) {
 }
 
 constexpr uint32_t kAxisLow[3] = {kVertexClipLeft, kVertexClipBottom, kVertexClipNear};
+constexpr uint32_t kFrustumCodes = 0x3F0000u;
 
 uint32_t batchCodes(const float* c) {
   const uint32_t wBits = bitsOf(c[3]);
   const uint32_t w = wBits & 0x7FFFFFFFu;
+  // The eye itself (every clip coordinate zero) has no window position.
+  if ((bitsOf(c[0]) | bitsOf(c[1]) | bitsOf(c[2]) | w) << 1 == 0) return kFrustumCodes;
   uint32_t codes = 0;
   for (int axis = 0; axis < 3; ++axis) {
     const uint32_t bits = bitsOf(c[axis]);
@@ -68,7 +71,8 @@ void fastTransform(RenderingContext* ctx, int32_t first, int32_t count) {
     c[1] = x * m[1] + y * m[5] + z * m[9] + m[13];
     c[2] = x * m[2] + y * m[6] + z * m[10] + m[14];
     c[3] = x * m[3] + y * m[7] + z * m[11] + m[15];
-    v->invW = (bitsOf(c[3]) & 0x7FFFFFFFu) == 0x3F800000u ? c[3] : 1.0f / c[3];
+    const uint32_t wMagnitude = bitsOf(c[3]) & 0x7FFFFFFFu;
+    v->invW = wMagnitude == 0x3F800000u ? c[3] : wMagnitude == 0 ? 0.0f : 1.0f / c[3];
     const uint32_t codes = batchCodes(c);
     v->vertexFlags |= codes | ctx->arrayBatchMode | kVertexWindowDone;
     any |= codes;

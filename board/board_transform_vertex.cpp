@@ -26,7 +26,7 @@ uint32_t axisCode(uint32_t coord, uint32_t limit, uint32_t lowCode, bool insideI
 uint32_t __glBoardTransformVertex(RenderingContext* ctx, VertexRecord* v) {
   const float* clip = v->clipCoords;
   const uint32_t w = patternOf(clip[3]);
-  v->invW = (w & kMagnitude) == kOneBits ? clip[3] : 1.0f / clip[3];
+  v->invW = (w & kMagnitude) == kOneBits ? clip[3] : (w & kMagnitude) == 0 ? 0.0f : 1.0f / clip[3];
   v->vertexFlags |= kVertexWindowDone;
   const bool wNotPositive = static_cast<int32_t>(w) <= 0;
   uint32_t codes = 0;

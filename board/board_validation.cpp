@@ -2,6 +2,7 @@
 // and pickers, then the register values and the chip's procedures for
 // points, triangles and lines.
 #include "board_validation.h"
+#include "board/board_batches.h"
 #include "board/board_emitters.h"
 #include "board/hardware_access.h"
 #include "include/empty_procs.h"
@@ -90,9 +91,8 @@ void pickLines(RenderingContext* ctx) {
   const uint32_t row = ctx->boardModeBits[1];
   const BoardLineEmitterRow& pick = BoardLineEmitterPicks[row];
   const bool run = (row & kModeLineSmooth) != 0;
-  // The strip renderers of the board are not in the driver: strips reach the
-  // line emitter segment by segment.
-  ctx->arrayDrawProcs[kLineStripEntry] = __glArrayLineStrip;
+  // The drop rows (64 on) keep the core strip, which reaches the empty emitter.
+  ctx->arrayDrawProcs[kLineStripEntry] = row < kLineBatchRows ? LineBatchPicks[row] : __glArrayLineStrip;
   ctx->drawLineProc = pick.emitter;
   const ChipBlockRecord& block = blockOf(pick.blockIndex);
   const uint32_t n = block.vertexWordsMinusOne;

@@ -27,7 +27,8 @@ uint32_t __glClipCodeFrustum(RenderingContext* ctx, VertexRecord* v) {
       if ((bits & 0x7FFFFFFFu) > wMagnitude) code |= axisBitOfSign(bits, kAxisLowBit[axis]);
     }
   } else {
-    v->invW = w == -1.0f ? w : 1.0f / w;
+    // w = 0 is the eye: no finite 1/w, and 0 keeps it out of every product.
+    v->invW = w == -1.0f ? w : w == 0.0f ? 0.0f : 1.0f / w;
     for (int axis = 0; axis < 3; ++axis) {
       uint32_t bits = bitsOf(c[axis]);
       if ((bits & 0x7FFFFFFFu) <= wMagnitude) code |= kAxisLowBit[axis] | kAxisLowBit[axis] << 1;

@@ -96,6 +96,9 @@ void drawArrays(RenderingContext* ctx, GLenum mode, int32_t first, int32_t count
       hi = int32_t(std::min<uint32_t>(*mx, 0x7FFFFFFF));
     }
     if (!useHeldRange(ctx, lo, hi)) __glSetArrayTransforms(ctx, ctx->vertexArray.size);
+    // Every need is still to do unless a board batch transform of this
+    // draw says otherwise.
+    ctx->boardTransformKey = -1;
     ctx->arrayDrawProcs[mode](ctx, list ? 0 : first, count, list);
   }
   if (bracket) __glCloseBufferAccess(ctx);

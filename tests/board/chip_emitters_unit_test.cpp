@@ -440,6 +440,9 @@ TEST(BoardTransformVertex, CodesInverseWAndWindowCoordinatesMatchTheFrustumClipC
           ASSERT_EQ(codes, __glClipCodeFrustum(&ctx, &core)) << "w " << w << " x " << x << " y " << y << " z " << z;
           ASSERT_EQ(std::memcmp(&board, &core, sizeof board), 0) << "w " << w << " x " << x << " y " << y << " z " << z;
           EXPECT_EQ(board.vertexFlags, 0x1020u);
+          if (w == 0.0f) {
+            ASSERT_EQ(board.invW, 0.0f) << "w " << w << ": no infinite 1/w";
+          }
         }
   VertexRecord v{};
   v.clipCoords[0] = 0.5f;

@@ -369,12 +369,16 @@ TEST_F(FastTransform, NegativeWGivesBothCodesOfCoordinatesInsideIt) {
   EXPECT_EQ(records[0].invW, -1.0f);
 }
 
-TEST_F(FastTransform, PositiveZeroWCodesByMagnitude) {
+// Beside a non-zero coordinate a zero one is inside; the eye itself, all
+// four zero, is outside every plane and gets no infinite 1/w.
+TEST_F(FastTransform, PositiveZeroWCodesByMagnitudeAndTheEyeIsOutsideEveryPlane) {
   composite()[15] = 0.0f;
   place(0, 0.0f, 0.0f, 0.0f);
   place(1, 0.5f, 0.0f, 0.0f);
   __glBoardTransformBatchProcA(ctx, 0, 0, 2);
-  EXPECT_EQ(records[0].vertexFlags & kVertexClipCodes, 0u);
+  EXPECT_EQ(records[0].vertexFlags & kVertexClipCodes, 0x3F0000u);
+  EXPECT_EQ(records[0].invW, 0.0f);
+  EXPECT_EQ(records[0].winCoords[0], -1.0f) << "no window coordinates formed";
   EXPECT_EQ(records[1].vertexFlags & kVertexClipCodes, uint32_t(kVertexClipRight));
 }
 
