@@ -32,6 +32,10 @@ struct TexelFormatDescriptor {
   LevelFetchProc fetchTexelBordered;
 };
 
+// Converts the rectangle (x, y, width, height) of a level's texels into the
+// same rectangle of its board copy.
+using BoardTexelConverter = void (*)(TextureLevel* level, GLint x, GLint y, GLint width, GLint height);
+
 // One mipmap level of a texture object.
 struct TextureLevel {
   uint8_t* texels;       // levelHeight rows of levelWidth texels, border included
@@ -50,6 +54,14 @@ struct TextureLevel {
   uint32_t componentBits[6];
   LevelFetchProc texelFetch;
   uint32_t boardLevelWords[4];
+  // The level's board copy: its surface while it uploads, its memory (rows
+  // of exactly the level's width), the bytes of a board texel and the
+  // converter from the texels above; no converter when the board cannot
+  // sample the format.
+  void* levelSurface;
+  uint8_t* levelBoardImage;
+  uint32_t levelBoardBytes;
+  BoardTexelConverter levelConverter;
 };
 
 // The chip's register image of a texture object.
@@ -71,6 +83,13 @@ struct BoardTextureRecord {
 };
 
 struct PixelOpRecord;
+
+// A texture's place in one of the texture manager's lists.
+struct TextureLink {
+  TextureObject* previous;
+  TextureObject* next;
+  int32_t linked;
+};
 
 // The object's procedures: destroy, upload to the board, unload.
 struct TexObjectProcs {
@@ -121,6 +140,15 @@ struct TextureObject {
   TexImageProc storeImageProc;
   TexImageProc copyImageProc;
   BoardTextureRecord* boardRecord;
+  // Residency in board memory, kept by the texture manager under its lock.
+  TextureManager* boardManager;      // the manager whose lists hold it; null when in none
+  uint32_t useStamp;                 // the manager's use counter at its last use
+  uint32_t useCount;
+  void* textureSurface;              // the DirectDraw surface at the top of its chain
+  TextureLink allObjectsLink;
+  TextureLink residentLink;
+  int32_t boardStale;                // the surface lives on but its texels must be uploaded again
+  int32_t evictionGuard;             // non-zero while the registers of a unit being loaded name it
 };
 
 using CreateTextureObjectProc = TextureObject* (*)(RenderingContext* ctx, GLuint name, int32_t targetIndex);
