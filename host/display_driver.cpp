@@ -1,5 +1,6 @@
 // The board's display driver: it publishes the interface through the named
 // mapping at start, serves the interface procedures, and records each call.
+#include <algorithm>
 #include <cstring>
 #include "display_driver_state.h"
 #include "host/kernel.h"
@@ -8,6 +9,7 @@
 
 namespace {
 constexpr char kMappingName[] = "Hello Quill Shared Memory";
+constexpr uint32_t kOneBufferPerBlockFlag = 0x40000000u;
 
 void record(BoardCall call, uint32_t a = 0, uint32_t b = 0, uint32_t c = 0) {
   auto& d = hostDisplayDriver();
@@ -98,6 +100,8 @@ void getCommandBuffer(uint32_t* handle, uint32_t* start, uint32_t* sizeWords) {
   }
   if (chosen) {
     chosen->out = true;
+    if (d.settings.fillHandedOutBuffers)
+      std::fill(chosen->words, chosen->words + chosen->sizeWords, d.settings.handedOutFillWord);
     *handle = chosen->handle;
     *start = low32(chosen->words);
     *sizeWords = chosen->sizeWords;
@@ -147,6 +151,8 @@ void submit(const CommandPacket* list) {
     r.packets.push_back(std::move(copy));
   }
   if (i == kListEntries) d.violations.push_back("submit: the list has no end entry");
+  HostChipReadList(r.packets, d.chip, (d.settings.deviceFlags & kOneBufferPerBlockFlag) != 0,
+                   [&d](uint32_t word) { return hostChipBlockOf(d, word); }, nullptr, &d.violations);
   r.args[1] = static_cast<uint32_t>(r.packets.size());
   d.calls.push_back(std::move(r));
   d.recordedCalls = d.calls.size();
@@ -243,6 +249,7 @@ void HostBoardTestReset() {
   d.calls.clear();
   d.recordedCalls = 0;
   d.violations.clear();
+  d.chip = ChipRegisters{};
 }
 
 std::vector<BoardCallRecord> HostBoardTestCalls() {
@@ -262,6 +269,12 @@ std::vector<std::string> HostBoardTestViolations() {
   auto& d = hostDisplayDriver();
   std::lock_guard<std::recursive_mutex> g(d.lock);
   return d.violations;
+}
+
+void HostBoardTestClearViolations() {
+  auto& d = hostDisplayDriver();
+  std::lock_guard<std::recursive_mutex> g(d.lock);
+  d.violations.clear();
 }
 
 int HostBoardTestBuffersOut() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "host/display_driver.h"
+#include "host/chip_reader.h"
 #include "host/display_driver_test_hooks.h"
 
 struct HostCommandBuffer {
@@ -24,6 +25,7 @@ struct HostDisplayDriver {
   std::vector<std::string> violations;
   std::vector<HostCommandBuffer> buffers;
   std::map<uintptr_t, uint32_t> pages;   // processor address -> page count
+  ChipRegisters chip;                    // what the chip was last told, across lists
   // calls.size(), readable without the lock (the DirectDraw stand-in stamps
   // its records with it while it holds the board memory's lock).
   std::atomic<size_t> recordedCalls{0};
@@ -31,3 +33,4 @@ struct HostDisplayDriver {
 
 HostDisplayDriver& hostDisplayDriver();
 uint32_t hostPageDeviceAddress(uintptr_t page, uint32_t index, bool discontiguous);
+int hostChipBlockOf(const HostDisplayDriver& d, uint32_t deviceWord);

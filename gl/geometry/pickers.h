@@ -8,6 +8,13 @@ void __glChooseLineProcs(RenderingContext* ctx);
 void __glChooseTriangleProcs(RenderingContext* ctx);
 void __glChooseClipProcs(RenderingContext* ctx);
 void __glChooseBitmapProc(RenderingContext* ctx);
+// Parts of the primitive pickers the board's pickers share: the vertex
+// procedures of each kind, and the face map (which face a triangle's sign
+// of area is, and the polygon modes).
+void __glChoosePointVertexProcs(RenderingContext* ctx);
+void __glChooseLineVertexProcs(RenderingContext* ctx);
+void __glChooseTriangleVertexProcs(RenderingContext* ctx);
+void __glChooseFaceMap(RenderingContext* ctx);
 
 void __glSyncRestoreProcsThenPoint(RenderingContext* ctx, VertexRecord* v);
 void __glSyncRestoreProcsThenLine(RenderingContext* ctx, VertexRecord* a, VertexRecord* b);

@@ -51,9 +51,35 @@ bool linesDrawNothing(const RenderingContext* ctx) {
 }
 }  // namespace
 
-void __glChoosePointProcs(RenderingContext* ctx) {
+void __glChoosePointVertexProcs(RenderingContext* ctx) {
   ctx->pointVertexProc = ctx->vertexNeeds[1] ? __glPointVertex : __glPointVertexComplete;
   ctx->renderTriangleAsPoints = __glRenderTriangleVertices;
+}
+
+void __glChooseLineVertexProcs(RenderingContext* ctx) {
+  ctx->lineVertexProcs = {ctx->vertexNeeds[1] ? __glLineStripNextVertexClip : __glLineStripNextVertex,
+                          __glLinesSecondVertex, __glLineLoopSecondVertex, __glEndLineLoop};
+  ctx->renderTriangleAsLines = __glRenderTriangleEdges;
+}
+
+void __glChooseTriangleVertexProcs(RenderingContext* ctx) {
+  ctx->triangleVertexProcs = {__glEmitTriangleFan,  __glEmitTriangleStripEven, __glEmitTriangleStripOdd,
+                              __glTriangleVertex3,  __glEmitQuadStrip,         __glEmitQuad,
+                              __glPolygonVertex,    __glEndPolygon};
+}
+
+void __glChooseFaceMap(RenderingContext* ctx) {
+  // Positive area is front for GL_CCW on a bottom-up drawable; GL_CW or a
+  // top-down drawable swaps the faces, both together restore them.
+  const bool positiveIsFront = (ctx->frontFace == GL_CCW) == !ctx->yInverted;
+  ctx->faceMap[0] = positiveIsFront ? 1 : 0;
+  ctx->faceMap[1] = positiveIsFront ? 0 : 1;
+  ctx->faceMap[2] = uint8_t(ctx->polygonModeFront & 0xF);
+  ctx->faceMap[3] = uint8_t(ctx->polygonModeBack & 0xF);
+}
+
+void __glChoosePointProcs(RenderingContext* ctx) {
+  __glChoosePointVertexProcs(ctx);
   VertexProc r;
   if (ctx->renderMode == GL_FEEDBACK) {
     r = __glFeedbackPointProc;
@@ -71,9 +97,7 @@ void __glChoosePointProcs(RenderingContext* ctx) {
 }
 
 void __glChooseLineProcs(RenderingContext* ctx) {
-  ctx->lineVertexProcs = {ctx->vertexNeeds[1] ? __glLineStripNextVertexClip : __glLineStripNextVertex,
-                          __glLinesSecondVertex, __glLineLoopSecondVertex, __glEndLineLoop};
-  ctx->renderTriangleAsLines = __glRenderTriangleEdges;
+  __glChooseLineVertexProcs(ctx);
   ctx->savedArrayDrawProcs[0] = ctx->savedArrayDrawProcs[1] = __glArrayLineStrip;
   LineProc r;
   if (ctx->renderMode == GL_FEEDBACK) {
@@ -99,9 +123,7 @@ void __glChooseLineProcs(RenderingContext* ctx) {
 }
 
 void __glChooseTriangleProcs(RenderingContext* ctx) {
-  ctx->triangleVertexProcs = {__glEmitTriangleFan,  __glEmitTriangleStripEven, __glEmitTriangleStripOdd,
-                              __glTriangleVertex3,  __glEmitQuadStrip,         __glEmitQuad,
-                              __glPolygonVertex,    __glEndPolygon};
+  __glChooseTriangleVertexProcs(ctx);
   ctx->renderPolygonBatch = __glRenderPolygonBatch;
   ctx->renderFanBatch = __glRenderFanBatch;
   ctx->renderClippedPolygon = __wglStubReturnZero<int32_t, RenderingContext*, VertexRecord**, int32_t>;
@@ -122,13 +144,7 @@ void __glChooseTriangleProcs(RenderingContext* ctx) {
     }
   }
 
-  // Positive area is front for GL_CCW on a bottom-up drawable; GL_CW or a
-  // top-down drawable swaps the faces, both together restore them.
-  const bool positiveIsFront = (ctx->frontFace == GL_CCW) == !ctx->yInverted;
-  ctx->faceMap[0] = positiveIsFront ? 1 : 0;
-  ctx->faceMap[1] = positiveIsFront ? 0 : 1;
-  ctx->faceMap[2] = uint8_t(ctx->polygonModeFront & 0xF);
-  ctx->faceMap[3] = uint8_t(ctx->polygonModeBack & 0xF);
+  __glChooseFaceMap(ctx);
 
   if (ctx->renderMode == GL_FEEDBACK || ctx->renderMode == GL_SELECT) {
     if (ctx->renderMode == GL_FEEDBACK) ctx->triangleFill = nullptr;

@@ -13,10 +13,15 @@ void runStep(RenderingContext* ctx, ContextProc proc, const char* step) {
 
 bool isMipmapFilter(GLenum filter) { return filter != GL_NEAREST && filter != GL_LINEAR; }
 
-// The texture step: select the current textures, refresh RasterMipmap and the
-// texture procedures. When the current texture or its activity changed, the
-// pickers that read them (fast path, vertex needs) must run as well.
-void validateTextures(RenderingContext* ctx) {
+void validateColorBuffer(RenderingContext* ctx, ColorBuffer* buffer, const char* step) {
+  __glTraceValidation(ctx, step);
+  if (buffer && buffer->validateProc) buffer->validateProc(ctx, buffer);
+}
+}  // namespace
+
+// When the current texture or its activity changed, the pickers that read
+// them (fast path, vertex needs) must run as well.
+void __glValidateTextureGroup(RenderingContext* ctx) {
   TextureObject* before[2] = {ctx->currentTexture[0], ctx->currentTexture[1]};
   uint8_t activeBefore[2] = {ctx->textureActive[0], ctx->textureActive[1]};
   runStep(ctx, __glSelectCurrentTexture, "__glSelectCurrentTexture");
@@ -29,15 +34,9 @@ void validateTextures(RenderingContext* ctx) {
     if (ctx->currentTexture[u] != before[u] || ctx->textureActive[u] != activeBefore[u]) ctx->dirtyBits |= DirtyGeneral;
 }
 
-void validateColorBuffer(RenderingContext* ctx, ColorBuffer* buffer, const char* step) {
-  __glTraceValidation(ctx, step);
-  if (buffer && buffer->validateProc) buffer->validateProc(ctx, buffer);
-}
-}  // namespace
-
 void __glValidateCore(RenderingContext* ctx) {
   __glTraceValidation(ctx, "validateProc");
-  if (ctx->dirtyBits & DirtyTexture) validateTextures(ctx);
+  if (ctx->dirtyBits & DirtyTexture) __glValidateTextureGroup(ctx);
   if (ctx->dirtyBits) {
     __glTraceValidation(ctx, "updateDerivedState");
     if (ctx->updateDerivedState && ctx->updateDerivedState(ctx)) runStep(ctx, ctx->runPickersProc, "runPickersProc");

@@ -13,6 +13,9 @@ inline void __glTraceValidation(RenderingContext* ctx, const char* step) {
 }
 
 void __glValidateCore(RenderingContext* ctx);
+// The texture group: select the current textures, refresh RasterMipmap and
+// run the texture picker.
+void __glValidateTextureGroup(RenderingContext* ctx);
 uint8_t __glValidateState(RenderingContext* ctx);
 void __glRunPickProcs(RenderingContext* ctx);
 

@@ -96,8 +96,10 @@ TEST_F(CommandBufferTest, AChangedChipBlockSendsTheFullBlockEvenWhenTheStateIsCl
   reserve(8, 0);
   ASSERT_EQ(ctx->boardDirty, 0);
   reserve(8, 0);
-  *__glShadowRegister(ctx->registerShadow.packets[10], 0x76) = 0x12345003;
-  reserve(8, 0);
+  const uint32_t blockWord = boardSharedSection->primitiveBlockTable[3].deviceWord;
+  *__glShadowRegister(ctx->registerShadow.packets[10], 0x73) = 0xC03;
+  *__glShadowRegister(ctx->registerShadow.packets[10], 0x76) = blockWord;
+  reserve(12, 0);
   __wglFlushCommands(ctx);
   auto packets = submissions().at(0).packets;
   ASSERT_EQ(packets.size(), 4u);
@@ -105,8 +107,8 @@ TEST_F(CommandBufferTest, AChangedChipBlockSendsTheFullBlockEvenWhenTheStateIsCl
   ASSERT_TRUE(packets[2].isState);
   EXPECT_EQ(packets[2].kind, 0x01000000u);
   EXPECT_EQ(packets[2].size, 60u);
-  EXPECT_EQ(packets[2].registerPackets[10].value(0x76), 0x12345003);
-  EXPECT_EQ(ctx->uploadedBlockWord, 0x12345003u);
+  EXPECT_EQ(packets[2].registerPackets[10].value(0x76), blockWord);
+  EXPECT_EQ(ctx->uploadedBlockWord, blockWord);
 }
 
 TEST_F(CommandBufferTest, StripsGoInPacketsOfTheirOwnAndTheNextTrianglesRestoreTheListMode) {

@@ -3,6 +3,10 @@
 #include "board_window_fixture.h"
 
 namespace {
+// Reservations stand for triangles of the general emitter, which validation
+// chose for the identity modelview: the chip reads 24 words each.
+constexpr uint32_t kTriangleWords = 24;
+
 class FlushFinish : public BoardWindowTest {
  protected:
   void SetUp() override {
@@ -13,7 +17,7 @@ class FlushFinish : public BoardWindowTest {
 };
 
 TEST_F(FlushFinish, TheFirstReservationSendsTheFullBlockWithTheWindowsRegistersThenItsData) {
-  reserve(9, 0x100);
+  reserve(kTriangleWords, 0x100);
   glFlush();
   auto c = calls();
   EXPECT_EQ(callOrder(c), (std::vector<BoardCall>{BoardCall::GetCommandBuffer, BoardCall::Submit}));
@@ -34,17 +38,19 @@ TEST_F(FlushFinish, TheFirstReservationSendsTheFullBlockWithTheWindowsRegistersT
   const uint32_t backAddress = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(surfaceMemory(back)) - video);
   const uint32_t depthAddress = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(surfaceMemory(depth)) - video);
   const uint32_t pitch = 1024;   // the screen's pitch in pixels: Ruro3Z.ForcePrimaryPitch
-  expectShadowPackets(packets[0], packetRange(0, 11),
-                      {{{4, 0x23}, pitch},
-                       {{4, 0xAE}, backAddress},
-                       {{4, 0x03}, depthAddress},
-                       {{6, 0x20}, 0u | (99u << 16)},
-                       {{6, 0x26}, 0u},
-                       {{6, 0x27}, 99u * pitch}});
+  // The first make-current validated the GL defaults.
+  ChangedRegisters expected = defaultValidatedRegisters(uint32_t(chipBlockWord(1)));
+  expected.insert({{{4, 0x23}, pitch},
+                   {{4, 0xAE}, backAddress},
+                   {{4, 0x03}, depthAddress},
+                   {{6, 0x20}, 0u | (99u << 16)},
+                   {{6, 0x26}, 0u},
+                   {{6, 0x27}, 99u * pitch}});
+  expectShadowPackets(packets[0], packetRange(0, 11), expected);
   EXPECT_EQ(packets[1].kind, kDecodedDataKind);
   EXPECT_EQ(packets[1].start, packets[0].start + 60 * 4);
   std::vector<uint32_t> words;
-  for (uint32_t i = 0; i < 9; ++i) words.push_back(0x100 + i);
+  for (uint32_t i = 0; i < kTriangleWords; ++i) words.push_back(0x100 + i);
   EXPECT_EQ(packets[1].words, words);
 }
 
@@ -56,11 +62,11 @@ TEST_F(FlushFinish, WithNothingReservedNothingIsSubmitted) {
 }
 
 TEST_F(FlushFinish, FlushSubmitsAndFinishSubmitsAndWaitsOnce) {
-  reserve(4, 1);
+  reserve(kTriangleWords, 1);
   glFlush();
   EXPECT_EQ(callOrder(calls()), (std::vector<BoardCall>{BoardCall::GetCommandBuffer, BoardCall::Submit}));
   HostBoardTestClearCalls();
-  reserve(4, 2);
+  reserve(kTriangleWords, 2);
   glFinish();
   EXPECT_EQ(callOrder(calls()), (std::vector<BoardCall>{BoardCall::Submit, BoardCall::Wait}));
   // The second list starts with the full block again, in the same buffer.
@@ -71,7 +77,7 @@ TEST_F(FlushFinish, FlushSubmitsAndFinishSubmitsAndWaitsOnce) {
 }
 
 TEST_F(FlushFinish, FinishFromTheLibrarysSwapSubmitsWithoutWaiting) {
-  reserve(4, 1);
+  reserve(kTriangleWords, 1);
   wglSwapBuffers(dc());
   auto order = callOrder(calls());
   EXPECT_EQ(countCalls(calls(), BoardCall::Submit), 1);
@@ -81,7 +87,7 @@ TEST_F(FlushFinish, FinishFromTheLibrarysSwapSubmitsWithoutWaiting) {
 }
 
 TEST_F(FlushFinish, InsideBeginEndBothAreRefusedAndSubmitNothing) {
-  reserve(4, 1);
+  reserve(kTriangleWords, 1);
   setBeginState(1);
   glFlush();
   glFinish();
@@ -94,13 +100,13 @@ TEST_F(FlushFinish, InsideBeginEndBothAreRefusedAndSubmitNothing) {
 }
 
 TEST_F(FlushFinish, AResizeDropsThePacketsNotYetSentAndTheNextListCarriesTheNewWindow) {
-  reserve(6, 0x10);
+  reserve(kTriangleWords, 0x10);
   HostMoveWindow(window(), 0, 0, 64, 32);
   lockDrawable();   // the context takes the resize
   EXPECT_EQ(callOrder(calls()), (std::vector<BoardCall>{BoardCall::GetCommandBuffer, BoardCall::Wait}));
   EXPECT_EQ(contextValue("packetCount"), 0);
   EXPECT_NE(contextValue("boardDirty"), 0);
-  reserve(3, 0x20);
+  reserve(kTriangleWords, 0x20);
   glFlush();
   auto lists = submissions();
   ASSERT_EQ(lists.size(), 1u);
@@ -109,7 +115,8 @@ TEST_F(FlushFinish, AResizeDropsThePacketsNotYetSentAndTheNextListCarriesTheNewW
   EXPECT_EQ(packets[0].size, 60u);
   EXPECT_EQ(packets[0].registerPackets[6].value(0x20), int64_t{63 << 16});
   EXPECT_EQ(packets[0].registerPackets[6].value(0x27), int64_t{31 * 1024});
-  EXPECT_EQ(packets[1].words, (std::vector<uint32_t>{0x20, 0x21, 0x22}));
+  ASSERT_EQ(packets[1].words.size(), kTriangleWords);
+  EXPECT_EQ(packets[1].words[0], 0x20u);
 }
 
 class MemoryDcFinish : public BoardWindowTest {};
@@ -135,9 +142,9 @@ class NoPost : public BoardWindowTest {
 };
 
 TEST_F(NoPost, NothingReachesTheChip) {
-  reserve(4, 1);
+  reserve(kTriangleWords, 1);
   glFlush();
-  reserve(4, 1);
+  reserve(kTriangleWords, 1);
   glFinish();
   EXPECT_EQ(countCalls(calls(), BoardCall::Submit), 0);
 }

@@ -19,6 +19,7 @@ class RecordedCommands : public GlContextTest, public ::testing::WithParamInterf
     DrawableSpec spec;
     spec.kind = GetParam().kind;
     spec.doubleBuffered = false;
+    drawWindowsInSoftware();
     ASSERT_TRUE(makeCurrent(spec));
   }
   template <class Record>

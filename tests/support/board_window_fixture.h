@@ -38,6 +38,7 @@ class BoardWindowTest : public GlContextTest {
   }
   int64_t contextValue(const char* name) { return entry<int64_t (*)(const char*)>("__glTestContextValue")(name); }
   int64_t boardValue(const char* name) { return entry<int64_t (*)(const char*)>("__glTestBoardValue")(name); }
+  int64_t chipBlockWord(int index) { return entry<int64_t (*)(int)>("__glTestChipBlockWord")(index); }
   BOOL swapIntervalEXT(int interval) {
     return reinterpret_cast<BOOL (*)(int)>(wglGetProcAddress("wglSwapIntervalEXT"))(interval);
   }

@@ -85,6 +85,10 @@ class GlContextTest : public DriverTest {
     return 0;
   }
 
+  // Windows made current from now on draw in software, so that their
+  // pixels can be read back: the stand-in board draws nothing.
+  void drawWindowsInSoftware() { entry<void (*)(int)>("__glTestDrawWindowsInSoftware")(1); }
+
   HDC dc() const { return dc_; }
   HWND window() const { return window_; }
   void* dibBits() const { return bits_; }

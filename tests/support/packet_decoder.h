@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <utility>
 #include <vector>
+#include "host/chip_reader.h"
 #include "host/display_driver_test_hooks.h"
 
 constexpr uint32_t kDecodedStateKind = 0x01000000u;
@@ -88,4 +89,16 @@ inline int countCalls(const std::vector<BoardCallRecord>& calls, BoardCall kind)
   int n = 0;
   for (const BoardCallRecord& c : calls) n += c.call == kind;
   return n;
+}
+
+// The primitives the chip read from every list submitted, in order, with the
+// registers in force for each; the registers carry over from list to list.
+inline std::vector<ChipPrimitive> decodePrimitives(const std::vector<BoardCallRecord>& calls) {
+  ChipRegisters state;
+  std::vector<ChipPrimitive> out;
+  const bool oneBufferPerBlock = (HostBoardTestSettings().deviceFlags & 0x40000000u) != 0;
+  for (const BoardCallRecord& c : calls)
+    if (c.call == BoardCall::Submit)
+      HostChipReadList(c.packets, state, oneBufferPerBlock, HostBoardTestBlockOfDeviceWord, &out, nullptr);
+  return out;
 }

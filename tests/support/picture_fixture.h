@@ -71,6 +71,7 @@ class PictureTest : public GlContextTest {
     spec.doubleBuffered = doubleBuffered;
     spec.x = x;
     spec.y = y;
+    drawWindowsInSoftware();
     if (!makeCurrent(spec)) return false;
     setUpProjection();
     return true;

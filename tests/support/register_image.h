@@ -65,3 +65,16 @@ inline std::vector<int> packetRange(int first, int last) {
   for (int i = first; i <= last; ++i) out.push_back(i);
   return out;
 }
+
+// What validation writes for the GL defaults on a 5:6:5 window under the
+// identity modelview, into the packets of the full block: the plane mask,
+// raster mode, alpha and blend word, and the general emitter's vertex form
+// (8 words, block 1) with its raster operation.
+inline ChangedRegisters defaultValidatedRegisters(uint32_t generalBlockWord) {
+  return {{{4, 0x07}, 0xFFFFFFFFu},
+          {{5, 0x01}, 0x1u},
+          {{5, 0x9F}, 0x01000101u},
+          {{10, 0x73}, 0x1807u},
+          {{10, 0x00}, 0xC4874u},
+          {{10, 0x76}, generalBlockWord}};
+}

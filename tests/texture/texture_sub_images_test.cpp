@@ -330,7 +330,7 @@ TEST_F(WindowCopies, EveryCopyCommandWaitsForTheBoardBeforeReading) {
   };
   for (const auto& [name, copy] : copies) {
     SCOPED_TRACE(name);
-    reserve(4, 1);
+    reserve(24, 1);   // one triangle of the general emitter the defaults choose
     HostBoardTestClearCalls();
     copy();
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));

@@ -47,6 +47,8 @@ inline ThreadDrawable makeMemoryDrawable(int width, int height) {
 inline ThreadDrawable makeWindowDrawable(int x, int y, int width, int height) {
   ThreadDrawable d;
   d.x = x, d.y = y, d.width = width, d.height = height;
+  // The pictures are read back: the stand-in board draws nothing.
+  reinterpret_cast<void (*)(int)>(loaderDriverEntry("__glTestDrawWindowsInSoftware"))(1);
   d.window = HostCreateWindow(x, y, width, height, nullptr);
   d.dc = HostGetDC(d.window);
   HostSetPixelFormat(d.dc, formatWith(d.dc, true), nullptr);

@@ -58,6 +58,8 @@ struct BoardDriverSettings {
   uint32_t commandBufferWords = 2048;
   int failCommandBufferGets = 0;         // the next n gets hand out no buffer
   int commandBufferLimit = -1;           // buffers that may be out at once; -1 no limit
+  bool fillHandedOutBuffers = false;     // each buffer filled with the word below as it is handed out
+  uint32_t handedOutFillWord = 0;
 };
 
 BoardDriverSettings HostBoardTestSettings();
@@ -70,6 +72,7 @@ void HostBoardTestClearCalls();
 // Faults the display driver saw in what it was handed (bad handles, packets
 // outside their buffer, lists without an end), empty when all was well.
 std::vector<std::string> HostBoardTestViolations();
+void HostBoardTestClearViolations();
 int HostBoardTestBuffersOut();
 int HostBoardTestPagesOut();
 // The bytes at a device address as the chip would read them: the driver's
