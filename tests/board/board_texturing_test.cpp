@@ -191,6 +191,75 @@ TEST_F(BoardTexturing, ASubImageOfAResidentLevelIsStagedToWhereTheLevelLies) {
   EXPECT_EQ(uint32_t(levelAddress(0)), level0);
 }
 
+// Textures made with texturing off, so that no command before the first
+// draw makes one resident.
+TEST_F(BoardTexturing, TheLeastRecentlyUsedTextureIsReleasedAfterTheChipIsDone) {
+  HostDDrawTestSetTextureMemory(2 * 64 * 64 * 2);
+  glDisable(GL_TEXTURE_2D);
+  for (GLuint name : {1u, 2u, 3u}) rgbTexture(name, 64, 64, GL_LINEAR);
+  glEnable(GL_TEXTURE_2D);
+  IDirectDrawSurface* surfaces[4] = {};
+  auto drawWith = [&](GLuint name) {
+    const size_t before = events(Event::Created).size();
+    glBindTexture(GL_TEXTURE_2D, name);
+    texturedTriangle();
+    const auto made = events(Event::Created);
+    if (made.size() > before) surfaces[name] = made.back().surface;
+  };
+  drawWith(1);
+  drawWith(2);
+  drawWith(1);
+  HostBoardTestClearCalls();
+  HostDDrawTestClearRecords();
+  drawWith(3);
+  auto gone = events(Event::Released);
+  ASSERT_EQ(gone.size(), 1u);
+  EXPECT_EQ(gone[0].surface, surfaces[2]);
+  const auto c = calls();
+  ASSERT_GE(gone[0].boardCalls, 2u);
+  ASSERT_LE(gone[0].boardCalls, c.size());
+  EXPECT_EQ(c[gone[0].boardCalls - 2].call, BoardCall::Submit);
+  EXPECT_EQ(c[gone[0].boardCalls - 1].call, BoardCall::Wait);
+  HostDDrawTestClearRecords();
+  drawWith(2);
+  gone = events(Event::Released);
+  ASSERT_EQ(gone.size(), 1u);
+  EXPECT_EQ(gone[0].surface, surfaces[1]);
+}
+
+TEST_F(BoardTexturing, LostTextureSurfacesAreMadeAndUploadedAgainAtTheNextDraw) {
+  rgbTexture(1, 64, 64, GL_LINEAR);
+  texturedTriangle();
+  glFlush();
+  HostDDrawTestLoseSurfaces(DDSCAPS_TEXTURE);
+  HostDDrawTestClearRecords();
+  glBindTexture(GL_TEXTURE_2D, 1);
+  texturedTriangle();
+  glFlush();
+  EXPECT_EQ(events(Event::Created).size(), 1u);
+  EXPECT_EQ(events(Event::Released).size(), 1u);
+  EXPECT_EQ(HostDDrawTestLiveTextureSurfaces(), 1);
+}
+
+TEST_F(BoardTexturing, DeletingAResidentTextureAndTheLastContextLeaveNoTextureSurface) {
+  rgbTexture(1, 32, 32, GL_LINEAR);
+  texturedTriangle();
+  glFlush();
+  ASSERT_EQ(HostDDrawTestLiveTextureSurfaces(), 1);
+  const GLuint name = 1;
+  glDeleteTextures(1, &name);
+  EXPECT_EQ(HostDDrawTestLiveTextureSurfaces(), 0);
+  rgbTexture(2, 32, 32, GL_LINEAR);
+  texturedTriangle();
+  glFlush();
+  ASSERT_EQ(HostDDrawTestLiveTextureSurfaces(), 1);
+  HGLRC context = wglGetCurrentContext();
+  ASSERT_TRUE(wglMakeCurrent(nullptr, 0));
+  ASSERT_TRUE(wglDeleteContext(context));
+  EXPECT_EQ(HostDDrawTestLiveTextureSurfaces(), 0);
+  ASSERT_TRUE(makeCurrent());   // for the fixture's own tear-down
+}
+
 TEST_F(BoardTexturing, BothUnitsWithRoomForOneTextureDrawInSoftware) {
   HostDDrawTestSetTextureMemory(64 * 64 * 2);
   rgbTexture(1, 64, 64, GL_LINEAR);
