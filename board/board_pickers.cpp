@@ -34,7 +34,6 @@ int32_t __glBoardRenderClippedPolygonFlat(RenderingContext*, VertexRecord**, int
 int32_t __glBoardRenderClippedPolygonFlatTex2(RenderingContext*, VertexRecord**, int32_t) __attribute__((weak));
 
 namespace {
-constexpr int kTriangleStripEntry = 5;
 // Polygon offset, either fog and two-sided colours keep the core batch
 // renderers.
 constexpr uint32_t kCoreBatchStates = 0x103400;

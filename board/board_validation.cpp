@@ -17,9 +17,6 @@ void __glBoardDrawArraysTriangleStrip(RenderingContext*, int32_t, int32_t, const
 void __glBoardDrawArraysTriangleStripTex(RenderingContext*, int32_t, int32_t, const uint32_t*) __attribute__((weak));
 
 namespace {
-constexpr int kLineStripEntry = 3;
-constexpr int kTriangleStripEntry = 5;
-
 void texturesInHardware(RenderingContext* ctx) {
   __glBoardWriteTextureUnitRegisters(ctx);
   ctx->boardDirty = 1;

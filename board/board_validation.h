@@ -22,6 +22,10 @@ constexpr uint32_t kModeOffset = 0x10;
 constexpr uint32_t kModeFog = 0x20;
 constexpr uint32_t kModeDrawNothing = 0x40;
 
+// The strip entries of arrayDrawProcs, by primitive mode.
+constexpr int kLineStripEntry = 3;
+constexpr int kTriangleStripEntry = 5;
+
 // Bits of boardPickKey.
 constexpr uint32_t kPickDepthNever = 0x2;
 constexpr uint32_t kPickAlphaNever = 0x4;

@@ -11,8 +11,6 @@
 #include "gl/state/validation.h"
 
 namespace {
-constexpr int kLineStripEntry = 3;
-constexpr int kTriangleStripEntry = 5;
 constexpr uint32_t kLineRefusals = RasterTexture | RasterStencil | RasterFogPixel | RasterLineStipple;
 constexpr uint32_t kReloadTextureRegisters = 0x4u;
 constexpr uint32_t kSecondUnitWords = 20;

@@ -17,6 +17,7 @@ void follow(ChipRegisters& state, const std::vector<uint32_t>& words) {
   for (size_t w = 0; w + 5 <= words.size(); w += 5)
     for (int slot = 0; slot < 4; ++slot) {
       uint32_t reg = (words[w] >> (8 * slot)) & 0xFF, value = words[w + 1 + slot];
+      state.latest[reg] = value;
       if (reg == 0x73) state.vertexForm = value;
       else if (reg == 0x75) state.primitiveMode = value;
       else if (reg == 0x76) state.blockWord = value;

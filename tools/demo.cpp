@@ -153,6 +153,9 @@ bool render(HDC dc, bool doubleBuffered, const char* what) {
 
 bool windowPicture(Picture* out) {
   const int left = 40, top = 30;
+  // The stand-in board reads the chip's commands but draws nothing: the
+  // window's picture comes from the software path.
+  reinterpret_cast<void (*)(int)>(loaderDriverEntry("__glTestDrawWindowsInSoftware"))(1);
   HWND window = HostCreateWindow(left, top, kSize, kSize, nullptr);
   const bool drawn = render(HostGetDC(window), true, "window");
   if (drawn) {

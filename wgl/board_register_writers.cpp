@@ -29,11 +29,13 @@ void applyDrawnAddress(RenderingContext* ctx) {
   if (__wglClassifyAddress(f.drawnAddress, &address) != kUnreachableMemory) setRegister(ctx, 4, 0xAE, address);
 }
 
-// The texture is made resident through its use procedure; its registers
+// The texture is made resident through its use procedure (one without it
+// never is); its registers
 // then name level 0 and the extent up to level 1, or level 0's own bytes
 // when it is the only level on the board.
 bool loadTextureUnit(RenderingContext* ctx, TextureObject* texture, int basePacket, int sizePacket) {
-  if (!texture->texObjectProcs.upload(ctx, texture)) return false;
+  const auto use = texture->texObjectProcs.upload;
+  if (!use || !use(ctx, texture)) return false;
   const BoardTextureRecord* board = texture->boardRecord;
   const uint32_t start = board->levelAddress[0];
   const uint32_t end = board->levelLoaded[1] ? board->levelAddress[1] : start + __glBoardLevelBytes(texture->levels[0]);

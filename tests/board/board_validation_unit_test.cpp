@@ -213,4 +213,96 @@ TEST_F(BoardRegisterSteps, ALogicOperationInUseTakesItsCode) {
   __glBoardWriteRasterRegisters(ctx);
   EXPECT_EQ(ctx->logicOpBits, 0x60000u);
 }
+
+// A two-dimensional texture with its board words, as the texture commands
+// leave them.
+struct FakeTexture {
+  TextureObject object{};
+  TextureLevel level{};
+  TextureLevel* levels[1] = {&level};
+  BoardTextureRecord record{};
+  uint32_t env[8] = {10, 11, 12, 13, 14, 15, 16, 17};
+  FakeTexture(uint32_t seed, uint32_t levelWord, float threshold) {
+    object.texDimension = 2;
+    object.levels = levels;
+    object.boardRecord = &record;
+    object.lodThreshold = threshold;
+    record.filterRegister = 0x100022;
+    record.levelCountRegister = levelWord;
+    record.controlRegister = seed + 1;
+    record.borderColorRegister = seed + 2;
+    record.widthRegister = seed + 3;
+    record.heightRegister = seed + 4;
+    record.formatWord = seed + 5;
+    record.envTable = env;
+  }
+};
+
+TEST_F(BoardRegisterSteps, TextureUnitsLoadTheirRecordsAndStayInSoftwareWhileNoTextureIsResident) {
+  FakeTexture first(0x100, 9, 2.0f), second(0x200, 0, 1.0f);
+  ctx->rasterModeFlags = RasterRgba | RasterTexture;
+  ctx->polygonModeFront = GL_FILL;
+  ctx->currentTexture[0] = &first.object;
+  ctx->currentTexture[1] = &second.object;
+  __glBoardSetupTextureUnits(ctx);
+  // Filter word | ((e - 1) & 7) << 29 | ((e - 1) & 8) << 15 | round(threshold x 16) << 21.
+  EXPECT_EQ(reg(12, 0x96), 0x100022u | 0u << 29 | 8u << 15 | 32u << 21);
+  EXPECT_EQ(reg(12, 0x8C), 0x101u);
+  EXPECT_EQ(reg(13, 0x97), 0x102u);
+  EXPECT_EQ(reg(14, 0x8A), 0x103u);
+  EXPECT_EQ(reg(14, 0x8B), 0x104u | 0x80000000u);
+  EXPECT_EQ(reg(9, 0xF6), 0x105u);
+  EXPECT_EQ(reg(10, 0xFE), 0x105u);
+  EXPECT_EQ(reg(13, 0xBE), 0u);
+  EXPECT_EQ(reg(13, 0xBF), 0x200000Bu);
+  // A level word of 0: e - 1 wraps to all ones.
+  EXPECT_EQ(reg(15, 0x96), 0x100022u | 7u << 29 | 8u << 15 | 16u << 21);
+  EXPECT_EQ(reg(16, 0x97), 0x202u);
+  EXPECT_EQ(reg(17, 0x8B), 0x204u);
+  EXPECT_EQ(reg(18, 0xF4), 0x205u);
+  EXPECT_EQ(reg(5, 0x8F) & 0x80, 0x80u);
+  EXPECT_EQ(reg(16, 0x8F) & 0x80, 0x80u);
+  EXPECT_EQ(ctx->boardTextureSlots.secondUnitWordCount, 20u);
+  // The addresses could not be loaded: the chip must not sample.
+  EXPECT_EQ(ctx->boardUsable & kBoardTexturing, 0u);
+}
+
+TEST_F(BoardRegisterSteps, OneDimensionalBorderedOrSecondUnitOnlyTexturesAreRefused) {
+  FakeTexture texture(0x100, 1, 1.0f);
+  ctx->rasterModeFlags = RasterRgba | RasterTexture;
+  ctx->boardFlags = 0;
+  texture.object.texDimension = 1;
+  ctx->currentTexture[0] = &texture.object;
+  __glBoardSetupTextureUnits(ctx);
+  EXPECT_EQ(ctx->boardUsable & kBoardTexturing, 0u);
+  texture.object.texDimension = 2;
+  texture.level.levelBorder = 1;
+  __glBoardSetupTextureUnits(ctx);
+  EXPECT_EQ(ctx->boardUsable & kBoardTexturing, 0u);
+  texture.level.levelBorder = 0;
+  ctx->currentTexture[0] = nullptr;
+  ctx->currentTexture[1] = &texture.object;
+  __glBoardSetupTextureUnits(ctx);
+  EXPECT_EQ(ctx->boardUsable & kBoardTexturing, 0u);
+  EXPECT_EQ(ctx->boardFlags & 0x4, 0u);   // nothing was loaded
+}
+
+TEST_F(BoardRegisterSteps, TheCombineWordsOfBothUnitsGoToRegistersBEAndBF) {
+  FakeTexture first(0x100, 1, 1.0f), second(0x200, 1, 1.0f);
+  ctx->rasterModeFlags = RasterRgba | RasterTexture;
+  ctx->currentTexture[0] = &first.object;
+  ctx->boardTextureSlots.unit0Word = 2;
+  ctx->boardTextureSlots.unit1Word = 3;
+  __glBoardWriteTextureUnitRegisters(ctx);
+  EXPECT_EQ(reg(13, 0xBE), 12u);
+  EXPECT_EQ(reg(13, 0xBF), 12u);   // unit 1 untextured repeats unit 0
+  ctx->currentTexture[1] = &second.object;
+  __glBoardWriteTextureUnitRegisters(ctx);
+  EXPECT_EQ(reg(13, 0xBF), 0x3000003u | 13u);
+  EXPECT_EQ(reg(17, 0x9F), 0u);
+  ctx->rasterModeFlags = RasterRgba;
+  __glBoardWriteTextureUnitRegisters(ctx);
+  EXPECT_EQ(reg(13, 0xBE), 0u);
+  EXPECT_EQ(reg(13, 0xBF), 0u);
+}
 }  // namespace

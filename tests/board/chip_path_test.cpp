@@ -465,6 +465,14 @@ TEST_F(ChipPath, AUserClipPlaneStillCutsWhatTheChipDraws) {
     for (const auto& v : p.vertices) EXPECT_LE(asFloat(v[0]), 30.001f);
 }
 
+TEST_F(ChipPath, FrontBufferTrianglesReachTheChipOncePerClipRectangle) {
+  glDrawBuffer(GL_FRONT);
+  ccwTriangle();
+  const auto prims = drawn();
+  ASSERT_EQ(prims.size(), 1u);   // the window is one rectangle of the screen
+  EXPECT_NEAR(asFloat(prims[0].vertices[1][0]), 50.0f, 1e-3);
+}
+
 TEST_F(ChipPath, BackInRenderModeTheChipDrawsAgain) {
   GLuint names[16];
   glSelectBuffer(16, names);
@@ -501,6 +509,31 @@ TEST_F(ChipWithoutPrimaryPitch, FrontBufferDrawingStaysInSoftwareAndBackBufferDr
   glDrawBuffer(GL_BACK);
   ccwTriangle();
   EXPECT_EQ(drawn().size(), 1u);
+}
+
+// A board that keeps one command buffer per chip block: validation names
+// the block wanted instead of writing register 0x76.
+class ChipOneBufferPerBlock : public ChipPath {
+ protected:
+  bool loadsAtSetUp() override { return false; }
+  void SetUp() override {
+    ChipPath::SetUp();
+    BoardDriverSettings s = HostBoardTestSettings();
+    s.deviceFlags |= 0x40000000u;
+    HostBoardTestApply(s);
+    loadDriver();
+    open();
+  }
+};
+
+TEST_F(ChipOneBufferPerBlock, TrianglesLeaveTheBlockRegisterUnnamed) {
+  ccwTriangle();
+  const DecodedPacket block = firstBlock();
+  EXPECT_EQ(reg(block, 10, 0x73), 0xC03);
+  EXPECT_EQ(reg(block, 10, 0x76), 3);
+  const auto prims = drawn();
+  ASSERT_EQ(prims.size(), 1u);
+  EXPECT_EQ(prims[0].vertices.size(), 3u);
 }
 
 // A depth or alpha function that never passes: nothing of any kind is sent.

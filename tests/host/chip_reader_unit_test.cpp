@@ -97,5 +97,7 @@ TEST(ChipReader, RegistersCarryOverFromListToListAndFromPacketToPacket) {
   EXPECT_EQ(prims[1].block, 1);
   EXPECT_EQ(prims[1].registers.vertexForm, 0x1807u);
   EXPECT_EQ(prims[1].packet, 3u);
+  EXPECT_EQ(prims[0].registers.latest[0x75], 0x02010200u);
+  EXPECT_EQ(prims[1].registers.latest[0x75], 0x18000000u);
 }
 }  // namespace

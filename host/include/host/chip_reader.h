@@ -3,6 +3,7 @@
 // (chip block) followed through the state packets, and each data packet cut
 // into the primitives the chip would draw from it.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -13,6 +14,7 @@ struct ChipRegisters {
   uint32_t vertexForm = 0;       // 0x73: words per primitive << 8 | vertex words - 1
   uint32_t primitiveMode = 0;    // 0x75: 0x18000000 for independent primitives, clear for strips
   uint32_t blockWord = 3;        // 0x76: a block's device word; 3 names none
+  std::array<uint32_t, 256> latest{};   // every register's last value, 0 before any
 };
 
 enum class ChipPrimitiveKind { Triangle, Strip, Run, Pair };
