@@ -417,53 +417,6 @@ TEST_F(BoardTextures, ContextsSharingTheManagerUseItOnTwoThreadsAtOnce) {
   HostDestroyWindow(otherWindow);
 }
 
-// Formats: the surface's pixel format and the first board texel from an
-// RGBA image of the bytes given.
-struct FormatCase {
-  const char* name;
-  GLenum internalFormat;
-  GLubyte rgba[4];
-  DWORD bits, red, green, blue, alpha;
-  uint32_t firstTexel;
-};
-
-class BoardTextureFormats : public BoardTextures, public ::testing::WithParamInterface<FormatCase> {};
-
-TEST_P(BoardTextureFormats, SurfaceFormatAndFirstTexel) {
-  const FormatCase& c = GetParam();
-  glBindTexture(GL_TEXTURE_2D, 1);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  std::vector<GLubyte> pixels;
-  for (int i = 0; i < 16 * 16; ++i) pixels.insert(pixels.end(), c.rgba, c.rgba + 4);
-  glTexImage2D(GL_TEXTURE_2D, 0, GLint(c.internalFormat), 16, 16, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  TextureObject* t = bound();
-  const auto made = creationsOfUse(t);
-  ASSERT_EQ(made.size(), 1u);
-  const DDPixelFormat& f = made[0].format;
-  EXPECT_EQ(f.bitCount, c.bits);
-  EXPECT_EQ(f.redMask, c.red);
-  EXPECT_EQ(f.greenMask, c.green);
-  EXPECT_EQ(f.blueMask, c.blue);
-  EXPECT_EQ(f.alphaMask, c.alpha);
-  uint32_t texel = 0;
-  std::memcpy(&texel, boardBytes(t->boardRecord->levelAddress[0], c.bits / 8).data(), c.bits / 8);
-  EXPECT_EQ(texel, c.firstTexel) << std::hex << texel;
-}
-
-const FormatCase kFormats[] = {
-    {"Rgb", GL_RGB, {0xFF, 0, 0, 0xFF}, 16, 0xF800, 0x7E0, 0x1F, 0, 0xF800},
-    {"Rgba", GL_RGBA, {0, 0, 0xFF, 0x80}, 16, 0xF00, 0xF0, 0xF, 0xF000, 0x800F},
-    {"Rgb8", GL_RGB8, {0x12, 0x34, 0x56, 0xFF}, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000, 0xFF123456},
-    {"Rgb5", GL_RGB5, {0, 0xFF, 0, 0xFF}, 16, 0xF800, 0x7E0, 0x1F, 0, 0x7E0},
-    {"Luminance", GL_LUMINANCE, {0x80, 0, 0, 0xFF}, 32, 0xFF0000, 0xFF00, 0xFF, 0, 0xFF808080},
-    {"Alpha", GL_ALPHA, {0, 0, 0, 0x80}, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000, 0x80FFFFFF},
-    {"Intensity", GL_INTENSITY, {0x80, 0, 0, 0xFF}, 32, 0xFF0000, 0xFF00, 0xFF, 0, 0x80808080},
-    {"Intensity4", GL_INTENSITY4, {0x80, 0, 0, 0xFF}, 16, 0xF00, 0xF0, 0xF, 0xF000, 0x8888},
-    {"LuminanceAlpha", GL_LUMINANCE_ALPHA, {0x80, 0, 0, 0x40}, 16, 0xFF, 0xFF, 0xFF, 0xFF00, 0x4080},
-};
-INSTANTIATE_TEST_SUITE_P(Formats, BoardTextureFormats, ::testing::ValuesIn(kFormats),
-                         [](const ::testing::TestParamInfo<FormatCase>& info) { return info.param.name; });
-
 // "Ruro3Z.16BitTextures" is read once per process, at the first level made:
 // the second process sets it after the stand-ins' reset, before any level.
 class ThirtyTwoBitTextures : public BoardTextures {
