@@ -79,5 +79,7 @@ bool __glIsTextureSurfaceLost(TextureObject* texture);
 // Surfaces and uploads.
 bool __glCreateTextureSurface(TextureManager* manager, TextureObject* texture);
 int __glUploadTexture(RenderingContext* ctx, TextureObject* texture);
+// The levels an upload puts on the board: 1 for a filter without mipmaps.
+GLint __glBoardUploadLevels(const TextureObject* texture);
 // Level 0's bytes in board memory, border included.
 uint32_t __glBoardLevelBytes(const TextureLevel* level);

@@ -39,6 +39,14 @@ int abandon(RenderingContext* ctx, TextureObject* texture) {
   return 0;
 }
 
+// A surface made for one level cannot hold the levels a mipmapping filter,
+// set since, has the chip read.
+bool holdsTooFewLevels(const TextureObject* texture) {
+  GLint uploaded = 0;
+  while (uploaded < kBoardLevels && texture->boardRecord->levelLoaded[uploaded]) ++uploaded;
+  return uploaded < __glBoardUploadLevels(texture);
+}
+
 int placeAndUpload(RenderingContext* ctx, TextureObject* texture) {
   if (!__glAllocTextureSurfaces(ctx, texture) || !__glUploadTexture(ctx, texture)) return abandon(ctx, texture);
   texture->resident = 1;
@@ -125,10 +133,12 @@ int __glMakeTextureResident(RenderingContext* ctx, TextureObject* texture) {
   texture->useStamp = manager->useCounter;
   ++texture->useCount;
   if (texture->textureSurface) {
-    if (!__glIsTextureSurfaceLost(texture)) {
-      if (!texture->boardStale) return 1;
+    const bool lost = __glIsTextureSurfaceLost(texture);
+    // A stale copy (its surface still held elsewhere) is uploaded again
+    // into the same surface.
+    if (!lost && texture->boardStale)
       return __glUploadTexture(ctx, texture) ? (texture->boardStale = 0, 1) : abandon(ctx, texture);
-    }
+    if (!lost && !holdsTooFewLevels(texture)) return 1;
     if (!__glEvictTexture(ctx, texture)) return 0;
   }
   if (!texture->levels[0]->levelConverter) return 0;

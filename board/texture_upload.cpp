@@ -66,13 +66,15 @@ bool __glCreateTextureSurface(TextureManager* manager, TextureObject* texture) {
   return true;
 }
 
-int __glUploadTexture(RenderingContext*, TextureObject* texture) {
+GLint __glBoardUploadLevels(const TextureObject* texture) {
+  if (singleLevel(texture)) return 1;
   const TextureLevel* top = texture->levels[0];
-  GLint count = 1;
-  if (!singleLevel(texture)) {
-    count = 1 + (top->log2Width < top->log2Height ? top->log2Width : top->log2Height);
-    if (count > kBoardLevels) count = kBoardLevels;
-  }
+  const GLint count = 1 + (top->log2Width < top->log2Height ? top->log2Width : top->log2Height);
+  return count > kBoardLevels ? kBoardLevels : count;
+}
+
+int __glUploadTexture(RenderingContext*, TextureObject* texture) {
+  const GLint count = __glBoardUploadLevels(texture);
   auto* surface = static_cast<IDirectDrawSurface*>(texture->textureSurface);
   // The surfaces handed out by GetAttachedSurface are given back level by
   // level; the chain lives with its top surface.

@@ -148,6 +148,21 @@ TEST_F(BoardTextures, ANonMipmappingFilterGetsOneSurfaceAndOneLevel) {
   }
 }
 
+TEST_F(BoardTextures, AMipmappingFilterSetOnAResidentSingleLevelTextureGetsAChain) {
+  TextureObject* t = texture(1, 64, 64, GL_LINEAR);
+  ASSERT_EQ(use(t), 1);
+  ASSERT_EQ(t->boardRecord->levelLoaded[1], 0u);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  const auto made = creationsOfUse(t);
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made[0].caps, 0x405008u);
+  for (int i = 0; i < 7; ++i) EXPECT_NE(t->boardRecord->levelLoaded[i], 0u) << i;
+  EXPECT_EQ(events(Event::Released).size(), 1u);
+  // Back to one level: the chain serves as it is.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  EXPECT_TRUE(creationsOfUse(t).empty());
+}
+
 TEST_F(BoardTextures, TheAddressRegistersNameLevelZeroAndTheExtentToLevelOne) {
   TextureObject* mipmapped = texture(1, 64, 64);
   ASSERT_TRUE(loadRegisters(mipmapped, nullptr));
