@@ -8,6 +8,7 @@
 #include "gl/texture/texture_objects.h"
 #include "gl/state/state_command.h"
 #include "register_shadow.h"
+#include "texture_manager.h"
 
 namespace {
 constexpr uint32_t kStagingRingBytes = 262144;
@@ -48,8 +49,11 @@ void __glStoreTexSubImage2D(RenderingContext* ctx, TextureObject* texture, GLint
   const uint32_t p = l->levelFormat->bitsPerTexel / 8;
   const uint32_t rowBytes = p * uint32_t(width);
   const uint64_t total = uint64_t(rowBytes) * uint64_t(height);
+  // Only texels the board keeps as they are can be staged; a surface the
+  // display took back no longer holds the level.
+  const bool converted = l->levelConverter && !__glIsCopyConverter(l->levelConverter);
   if (l->levelSize[0] < kNarrowestStagedWidth || !texture->boardRecord->levelLoaded[level] ||
-      !staging.stagingAddress || total > kStagingRingBytes)
+      !staging.stagingAddress || total > kStagingRingBytes || converted || __glIsTextureSurfaceLost(texture))
     return dropBoardCopy(ctx, texture);
 
   // The chip may still read what the queued packets staged: before the ring

@@ -45,6 +45,8 @@ struct DDrawSystem {
   std::vector<DDrawFault> faults;
   std::vector<DDrawBltRecord> blits;
   std::vector<DDrawFlipRecord> flips;
+  std::vector<DDrawTextureEvent> textureEvents;
+  size_t textureBudget = 0;   // bytes of texture surfaces; 0 without a limit
   int objects = 0;
   int clippers = 0;
   DWORD cooperativeLevel = 0;

@@ -186,6 +186,17 @@ void HostDDrawTestClearRecords() {
   std::lock_guard<std::recursive_mutex> g(ddrawLock());
   ddrawSystem().blits.clear();
   ddrawSystem().flips.clear();
+  ddrawSystem().textureEvents.clear();
+}
+
+void HostDDrawTestSetTextureMemory(size_t bytes) {
+  std::lock_guard<std::recursive_mutex> g(ddrawLock());
+  ddrawSystem().textureBudget = bytes;
+}
+
+std::vector<DDrawTextureEvent> HostDDrawTestTextureEvents() {
+  std::lock_guard<std::recursive_mutex> g(ddrawLock());
+  return ddrawSystem().textureEvents;
 }
 
 void HostDDrawTestSetVideoMemory(size_t localBytes, size_t nonLocalBytes) {
@@ -207,6 +218,8 @@ void HostDDrawTestReset() {
   s.faults.clear();
   s.blits.clear();
   s.flips.clear();
+  s.textureEvents.clear();
+  s.textureBudget = 0;
   auto& m = hostBoardMemory();
   m.mode = HostDisplayMode{1024, 768, 16, 2048, 0xF800, 0x07E0, 0x001F, 60, m.mode.epoch + 1};
   m.localCapacity = 16u << 20;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "ddraw_internal.h"
+#include "display_driver_state.h"
 
 class DDrawSurfaceImpl final : public IDirectDrawSurface {
  public:
@@ -22,6 +23,8 @@ class DDrawSurfaceImpl final : public IDirectDrawSurface {
   bool lost = false;
   bool locked = false;
   bool dead = false;        // its memory is gone with its owner or its chain
+  bool recorded = false;    // a texture chain's creation is in the record
+  DWORD requestedCaps = 0;
   uint32_t epoch = 0;
   DDrawSurfaceImpl* attached = nullptr;   // back buffer of a flip chain, or the next mip level
   DDrawSurfaceImpl* head = nullptr;       // for attached surfaces: the surface that owns them
@@ -42,6 +45,7 @@ class DDrawSurfaceImpl final : public IDirectDrawSurface {
       if (head->dead) destroy();
       return 0;
     }
+    if (recorded) recordTexture(DDrawTextureEvent::Released);
     for (DDrawSurfaceImpl* a = attached; a;) {
       DDrawSurfaceImpl* next = a->attached;
       a->freeMemory();
@@ -188,6 +192,18 @@ class DDrawSurfaceImpl final : public IDirectDrawSurface {
   }
 
   // ---- inside the stand-in ----
+  DWORD chainLength() const {
+    DWORD n = 1;
+    for (const DDrawSurfaceImpl* a = attached; a; a = a->attached) ++n;
+    return n;
+  }
+
+  // With the caps the chain was asked for, before the memory it went to.
+  void recordTexture(DDrawTextureEvent::Kind kind) {
+    ddrawSystem().textureEvents.push_back(DDrawTextureEvent{kind, this, requestedCaps, width, height, format,
+                                                            chainLength(), hostDisplayDriver().recordedCalls.load()});
+  }
+
   RECT whole() const { return RECT{0, 0, static_cast<LONG>(width), static_cast<LONG>(height)}; }
   bool inside(const RECT& r) const {
     return r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom && r.right <= static_cast<LONG>(width) &&
@@ -319,7 +335,8 @@ DDrawSurfaceImpl* newSurface(DDrawObjectImpl* owner, DWORD caps, DWORD width, DW
   s->format = format;
   s->zBits = zBits;
   s->bytesPerPixel = bytesFor(zBits ? zBits : format.bitCount);
-  s->pitch = (width * s->bytesPerPixel + 3) / 4 * 4;
+  // Texture rows lie back to back, as the chip reads them.
+  s->pitch = (caps & DDSCAPS_TEXTURE) ? width * s->bytesPerPixel : (width * s->bytesPerPixel + 3) / 4 * 4;
   s->epoch = hostBoardMemory().mode.epoch;
   ddrawSystem().surfaces.push_back(s);
   return s;
@@ -335,6 +352,32 @@ bool primaryExists() {
   for (DDrawSurfaceImpl* s : ddrawSystem().surfaces)
     if ((s->caps & DDSCAPS_PRIMARYSURFACE) && !s->dead && !s->head) return true;
   return false;
+}
+
+DWORD fullChainLevels(DWORD width, DWORD height) {
+  DWORD levels = 1;
+  for (DWORD side = width > height ? width : height; side > 1; side /= 2) ++levels;
+  return levels;
+}
+
+size_t liveTextureBytes() {
+  size_t bytes = 0;
+  for (DDrawSurfaceImpl* s : ddrawSystem().surfaces)
+    if ((s->caps & DDSCAPS_TEXTURE) && s->memory) bytes += s->bytes;
+  return bytes;
+}
+
+// Whether a chain of the size stays within the texture budget.
+bool textureFits(DWORD width, DWORD height, DWORD levels, DWORD bytesPerPixel) {
+  const size_t budget = ddrawSystem().textureBudget;
+  if (!budget) return true;
+  size_t bytes = 0;
+  for (DWORD i = 0; i < levels; ++i) {
+    bytes += size_t{width} * height * bytesPerPixel;
+    width = width > 1 ? width / 2 : 1;
+    height = height > 1 ? height / 2 : 1;
+  }
+  return liveTextureBytes() + bytes <= budget;
 }
 
 HRESULT fail(DDrawSurfaceImpl* s, HRESULT r) {
@@ -383,12 +426,17 @@ HRESULT ddrawCreateSurface(DDrawObjectImpl* owner, const DDSurfaceDesc& desc, ID
   }
   if (format.bitCount == 0 || format.bitCount > 32) return DDERR_INVALIDPARAMS;
   DWORD levels = (desc.flags & DDSD_MIPMAPCOUNT) && (caps & DDSCAPS_MIPMAP) ? desc.mipMapCount : 1;
+  // A complex mipmap without a count goes down to 1 x 1.
+  if ((caps & DDSCAPS_MIPMAP) && (caps & DDSCAPS_COMPLEX) && !(desc.flags & DDSD_MIPMAPCOUNT))
+    levels = fullChainLevels(desc.width, desc.height);
   if (levels == 0 || levels > 16) return DDERR_INVALIDPARAMS;
+  if ((caps & DDSCAPS_TEXTURE) && !textureFits(desc.width, desc.height, levels, bytesFor(format.bitCount)))
+    return DDERR_OUTOFVIDEOMEMORY;
   DDrawSurfaceImpl* first = nullptr;
   DDrawSurfaceImpl* previous = nullptr;
   DWORD w = desc.width, h = desc.height;
   for (DWORD i = 0; i < levels; ++i) {
-    DDrawSurfaceImpl* s = newSurface(owner, caps, w, h, format, zBits);
+    DDrawSurfaceImpl* s = newSurface(owner, i ? caps & ~DDSCAPS_COMPLEX : caps, w, h, format, zBits);
     if (levels > 1) s->mipMapCount = levels - i;
     if (previous) {
       s->refs = 0;
@@ -402,6 +450,11 @@ HRESULT ddrawCreateSurface(DDrawObjectImpl* owner, const DDSurfaceDesc& desc, ID
     previous = s;
     w = w > 1 ? w / 2 : 1;
     h = h > 1 ? h / 2 : 1;
+  }
+  if (caps & DDSCAPS_TEXTURE) {
+    first->requestedCaps = caps;
+    first->recordTexture(DDrawTextureEvent::Created);
+    first->recorded = true;
   }
   *out = first;
   return DD_OK;
@@ -482,6 +535,14 @@ uint32_t HostDDrawTestScreenPixel(int x, int y) {
   std::memcpy(&value, screen + static_cast<size_t>(y) * pitch + static_cast<size_t>(x) * bytesFor(mode.bitsPerPixel),
               bytesFor(mode.bitsPerPixel));
   return value;
+}
+
+int HostDDrawTestLiveTextureSurfaces() {
+  std::lock_guard<std::recursive_mutex> g(ddrawLock());
+  int n = 0;
+  for (DDrawSurfaceImpl* s : ddrawSystem().surfaces)
+    if ((s->caps & DDSCAPS_TEXTURE) && !s->dead) ++n;
+  return n;
 }
 
 DDrawCounts HostDDrawTestCounts() {

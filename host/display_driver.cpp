@@ -12,7 +12,9 @@ constexpr char kMappingName[] = "Hello Quill Shared Memory";
 constexpr uint32_t kOneBufferPerBlockFlag = 0x40000000u;
 
 void record(BoardCall call, uint32_t a = 0, uint32_t b = 0, uint32_t c = 0) {
-  hostDisplayDriver().calls.push_back(BoardCallRecord{call, {a, b, c}, {}});
+  auto& d = hostDisplayDriver();
+  d.calls.push_back(BoardCallRecord{call, {a, b, c}, {}});
+  d.recordedCalls = d.calls.size();
 }
 
 uint32_t low32(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
@@ -153,6 +155,7 @@ void submit(const CommandPacket* list) {
                    [&d](uint32_t word) { return hostChipBlockOf(d, word); }, nullptr, &d.violations);
   r.args[1] = static_cast<uint32_t>(r.packets.size());
   d.calls.push_back(std::move(r));
+  d.recordedCalls = d.calls.size();
 }
 
 void waitIdle() {
@@ -244,6 +247,7 @@ void HostBoardTestReset() {
   d.settings = BoardDriverSettings{};
   publish(d);
   d.calls.clear();
+  d.recordedCalls = 0;
   d.violations.clear();
   d.chip = ChipRegisters{};
 }
@@ -258,6 +262,7 @@ void HostBoardTestClearCalls() {
   auto& d = hostDisplayDriver();
   std::lock_guard<std::recursive_mutex> g(d.lock);
   d.calls.clear();
+  d.recordedCalls = 0;
 }
 
 std::vector<std::string> HostBoardTestViolations() {
@@ -288,19 +293,34 @@ int HostBoardTestPagesOut() {
 
 std::vector<uint8_t> HostBoardTestReadDevice(uint32_t deviceAddress, size_t bytes) {
   auto& d = hostDisplayDriver();
-  std::lock_guard<std::recursive_mutex> g(d.lock);
   std::vector<uint8_t> out;
-  for (auto& [at, count] : d.pages) {
-    for (uint32_t i = 0; i < count; ++i) {
-      uint32_t device = hostPageDeviceAddress(at, i, d.settings.discontiguousPages);
-      if (deviceAddress >= device && deviceAddress - device < kBoardPageBytes) {
-        size_t offset = i * size_t{kBoardPageBytes} + (deviceAddress - device);
-        size_t room = size_t{count} * kBoardPageBytes - offset;
-        auto* p = reinterpret_cast<const uint8_t*>(at) + offset;
-        out.assign(p, p + (bytes < room ? bytes : room));
-        return out;
+  {
+    std::lock_guard<std::recursive_mutex> g(d.lock);
+    for (auto& [at, count] : d.pages) {
+      for (uint32_t i = 0; i < count; ++i) {
+        uint32_t device = hostPageDeviceAddress(at, i, d.settings.discontiguousPages);
+        if (deviceAddress >= device && deviceAddress - device < kBoardPageBytes) {
+          size_t offset = i * size_t{kBoardPageBytes} + (deviceAddress - device);
+          size_t room = size_t{count} * kBoardPageBytes - offset;
+          auto* p = reinterpret_cast<const uint8_t*>(at) + offset;
+          out.assign(p, p + (bytes < room ? bytes : room));
+          return out;
+        }
       }
     }
   }
+  // Video memory: the non-local aperture by its bus address with bit 0 set,
+  // local memory by its offset from the primary at the arena's start.
+  auto& m = hostBoardMemory();
+  std::lock_guard<std::recursive_mutex> g(m.lock);
+  const bool nonLocal = deviceAddress & 1u;
+  const HostVideoArena& arena = nonLocal ? m.nonLocal : m.local;
+  const uint32_t address = deviceAddress & ~1u;
+  if (nonLocal && address < m.nonLocalBusBase) return out;
+  const size_t offset = nonLocal ? size_t{address - m.nonLocalBusBase} : size_t{address};
+  if (!arena.base() || offset >= arena.capacity()) return out;
+  const size_t room = arena.capacity() - offset;
+  auto* p = reinterpret_cast<const uint8_t*>(arena.base()) + offset;
+  out.assign(p, p + (bytes < room ? bytes : room));
   return out;
 }

@@ -1,6 +1,7 @@
 // What the board's display driver keeps: its settings, the record of calls,
 // its command buffers and page allocations.
 #pragma once
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <string>
@@ -25,6 +26,9 @@ struct HostDisplayDriver {
   std::vector<HostCommandBuffer> buffers;
   std::map<uintptr_t, uint32_t> pages;   // processor address -> page count
   ChipRegisters chip;                    // what the chip was last told, across lists
+  // calls.size(), readable without the lock (the DirectDraw stand-in stamps
+  // its records with it while it holds the board memory's lock).
+  std::atomic<size_t> recordedCalls{0};
 };
 
 HostDisplayDriver& hostDisplayDriver();

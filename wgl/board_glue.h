@@ -47,8 +47,3 @@ void __wglReleaseStagingSurface(RenderingContext* ctx);
 extern uint32_t displayChangeCount;
 // Set while the bound window covers the display mode.
 extern uint32_t fullScreenWindow;
-
-// Where a texture lies in board memory, as the texture manager makes it resident.
-struct TextureBoardRange {
-  uint32_t start, end;   // device addresses
-};

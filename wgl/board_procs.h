@@ -9,10 +9,12 @@ struct RenderingContext;
 struct ContextImports;
 struct VisualConfig;
 struct WglDrawableRecord;
+struct TexelFormatDescriptor;
 
 struct BoardProcTable {
   uint32_t flags;   // 0x04 back buffers, 0x20 depth buffers may live in video memory
-  int (*chooseTexelFormat)(RenderingContext* ctx, void* level, uint32_t internalFormat);
+  // The storage of a texture level of the requested internal format, with its base format.
+  const TexelFormatDescriptor* (*chooseTexelFormat)(uint32_t internalFormat, uint32_t* baseFormat);
   BOOL (*processAttach)(DWORD threadId);
   BOOL (*processDetach)(DWORD threadId);
   BOOL (*threadAttach)(DWORD threadId);

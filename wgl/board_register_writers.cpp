@@ -6,11 +6,7 @@
 #include "board_glue.h"
 #include "wgl_process.h"
 #include "ddraw_process.h"
-
-// The texture manager makes a texture resident and says where it lies;
-// without it nothing is resident.
-int __glMakeTextureResident(RenderingContext* ctx, TextureObject* texture, TextureBoardRange* range)
-    __attribute__((weak));
+#include "board/texture_manager.h"
 
 namespace {
 constexpr uint32_t kRebuildRegisters = 0x80000000u;
@@ -33,12 +29,25 @@ void applyDrawnAddress(RenderingContext* ctx) {
   if (__wglClassifyAddress(f.drawnAddress, &address) != kUnreachableMemory) setRegister(ctx, 4, 0xAE, address);
 }
 
+// The texture is made resident through its use procedure (one without it
+// never is); its registers
+// then name level 0 and the extent up to level 1, or level 0's own bytes
+// when it is the only level on the board.
 bool loadTextureUnit(RenderingContext* ctx, TextureObject* texture, int basePacket, int sizePacket) {
-  TextureBoardRange range{};
-  if (!__glMakeTextureResident || !__glMakeTextureResident(ctx, texture, &range)) return false;
-  setRegister(ctx, basePacket, 0x89, range.start | 0x4);
-  setRegister(ctx, sizePacket, 0xA9, (range.end - range.start) & ~0x4u);
+  const auto use = texture->texObjectProcs.upload;
+  if (!use || !use(ctx, texture)) return false;
+  const BoardTextureRecord* board = texture->boardRecord;
+  const uint32_t start = board->levelAddress[0];
+  const uint32_t end = board->levelLoaded[1] ? board->levelAddress[1] : start + __glBoardLevelBytes(texture->levels[0]);
+  setRegister(ctx, basePacket, 0x89, start | 0x4);
+  setRegister(ctx, sizePacket, 0xA9, (end - start) & ~0x4u);
   return true;
+}
+
+// While one unit's texture is being made resident, the other's, whose
+// registers may have just been loaded, is not chosen for eviction.
+void guard(TextureObject* texture, int32_t delta) {
+  if (texture) __atomic_add_fetch(&texture->evictionGuard, delta, __ATOMIC_RELAXED);
 }
 }  // namespace
 
@@ -140,8 +149,13 @@ BOOL __wglLoadTextureRegisters(RenderingContext* ctx) {
   TextureObject* unit0 = ctx->currentTexture[0];
   TextureObject* unit1 = ctx->currentTexture[1];
   if (!unit0 && !unit1) return FALSE;
-  if (unit0 && !loadTextureUnit(ctx, unit0, 13, 14)) return FALSE;
-  if (unit1) loadTextureUnit(ctx, unit1, 16, 16);
+  guard(unit0, 1);
+  guard(unit1, 1);
+  const bool loaded =
+      (!unit0 || loadTextureUnit(ctx, unit0, 13, 14)) && (!unit1 || loadTextureUnit(ctx, unit1, 16, 16));
+  guard(unit0, -1);
+  guard(unit1, -1);
+  if (!loaded) return FALSE;
   ctx->boardFlags &= ~kReloadTextureRegisters;
   return TRUE;
 }

@@ -159,11 +159,7 @@ void __wglBoardDisplayChanged() {
   __wglFreeOfferedFormats();
   ++displayChangeCount;
   auto* ctx = static_cast<RenderingContext*>(HostTlsGetValue(contextTlsIndex));
-  if (ctx && ctx != NullContext) {
-    __glEvictTexturesForDisplayChange(ctx);
-    __wglReleaseStagingSurface(ctx);
-    __wglCreateStagingSurface(ctx);
-  }
+  if (ctx && ctx != NullContext) __glEvictTexturesForDisplayChange(ctx);
   __wglLeaveDriverLock();
 }
 

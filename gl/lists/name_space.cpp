@@ -381,3 +381,13 @@ void __glDeleteNames(RenderingContext* ctx, NameSpace* s, GLuint first, GLuint c
     ++i;
   }
 }
+
+void __glForEachNameItem(RenderingContext* ctx, NameSpace* s, void (*visit)(RenderingContext* ctx, void* item)) {
+  Held held(lockOf(s));
+  for (uint32_t i = 0; i < s->rangeCount; ++i) {
+    const NameRange* r = s->ranges[i];
+    if (!r->rangeItems) continue;
+    for (uint64_t k = 0; k < length(r); ++k)
+      if (void* item = r->rangeItems[k]; item && item != s->nameKind->defaultItem) visit(ctx, item);
+  }
+}

@@ -46,5 +46,8 @@ void __glGenNameArray(RenderingContext* ctx, NameSpace* space, GLsizei n, GLuint
 void __glDeleteNames(RenderingContext* ctx, NameSpace* space, GLuint first, GLuint count);
 bool __glIsName(NameSpace* space, GLuint name);
 
+// Calls visit with every item of the space, in name order, under its lock.
+void __glForEachNameItem(RenderingContext* ctx, NameSpace* space, void (*visit)(RenderingContext* ctx, void* item));
+
 // Drops one context's use of *space; the last use deletes it. *space is cleared.
 void __glDropNameSpace(RenderingContext* ctx, NameSpace** space);

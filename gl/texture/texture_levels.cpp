@@ -1,5 +1,6 @@
 // Sizing, allocating and releasing the image of one texture level.
 #include "texel_formats.h"
+#include "board/texture_manager.h"
 #include "gl_error.h"
 
 namespace {
@@ -101,14 +102,18 @@ void __glFreeTexLevel(RenderingContext* ctx, TextureObject* texture, GLint level
   l->texels = nullptr;
 }
 
+// The manager's own release procedure drops the reference: the last one
+// takes every texture out of board memory before the manager goes.
 void __glReleaseTextureManagerRef(RenderingContext* ctx) {
-  auto* count = reinterpret_cast<int32_t*>(ctx->textureManager);
-  if (count && --*count <= 0) ctx->imports.freeMemory(ctx, count);
+  if (TextureManager* manager = ctx->textureManager) manager->release(ctx);
   ctx->textureManager = nullptr;
 }
 
 void __glShareTextureManager(RenderingContext* ctx, RenderingContext* other) {
   __glReleaseTextureManagerRef(ctx);
   ctx->textureManager = other->textureManager;
-  if (ctx->textureManager) ++*reinterpret_cast<int32_t*>(ctx->textureManager);
+  if (TextureManager* manager = ctx->textureManager) {
+    std::lock_guard<std::recursive_mutex> held(__glTextureManagerLock(manager));
+    ++manager->managerRefCount;
+  }
 }

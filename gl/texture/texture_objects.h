@@ -4,7 +4,7 @@
 
 // The board's constructor of texture objects: reference count 1, the GL
 // default parameters, zero-filled levels and register image.
-TextureObject* __glCreateTextureObject(RenderingContext* ctx, GLuint name, int32_t targetIndex);
+TextureObject* __glCreateBoardTextureObject(RenderingContext* ctx, GLuint name, int32_t targetIndex);
 // Whether the texture was resident in board memory; its board copy is dropped.
 int __glEvictTexture(RenderingContext* ctx, TextureObject* texture);
 

@@ -65,7 +65,7 @@ void abandonSetUp(RenderingContext* ctx) {
 
 void __glSetUpTextureState(RenderingContext* ctx) {
   if (BoardProcs->initTextureManager) BoardProcs->initTextureManager(ctx);
-  if (!ctx->createTextureObject) ctx->createTextureObject = __glCreateTextureObject;
+  if (!ctx->createTextureObject) ctx->createTextureObject = __glCreateBoardTextureObject;
   ctx->setColorTable = __glStoreColorTable;
   ctx->setColorSubTable = __glStoreColorSubTable;
   ctx->maxTextureSize = 1 << (ctx->maxTextureLevels - 1);

@@ -33,6 +33,10 @@ struct TexelFormatDescriptor {
   LevelFetchProc fetchTexelBordered;
 };
 
+// Converts the rectangle (x, y, width, height) of a level's texels into the
+// same rectangle of its board copy.
+using BoardTexelConverter = void (*)(TextureLevel* level, GLint x, GLint y, GLint width, GLint height);
+
 // One mipmap level of a texture object.
 struct TextureLevel {
   uint8_t* texels;       // levelHeight rows of levelWidth texels, border included
@@ -51,6 +55,14 @@ struct TextureLevel {
   uint32_t componentBits[6];
   LevelFetchProc texelFetch;
   uint32_t boardLevelWords[4];
+  // The level's board copy: its surface while it uploads, its memory (rows
+  // of exactly the level's width), the bytes of a board texel and the
+  // converter from the texels above; no converter when the board cannot
+  // sample the format.
+  void* levelSurface;
+  uint8_t* levelBoardImage;
+  uint32_t levelBoardBytes;
+  BoardTexelConverter levelConverter;
 };
 
 // The chip's register image of a texture object.
@@ -80,6 +92,13 @@ using TextureFilterProc = void (*)(const TextureObject* texture, uint8_t* texel,
 using LevelSampleProc = void (*)(const TextureObject* texture, const TextureLevel* level, GLfloat s, GLfloat t,
                                  uint8_t* texel);
 using TextureEnvProc = void (*)(RenderingContext* ctx, GLfloat color[4], const uint8_t* texel);
+
+// A texture's place in one of the texture manager's lists.
+struct TextureLink {
+  TextureObject* previous;
+  TextureObject* next;
+  int32_t linked;
+};
 
 // The object's procedures: destroy, upload to the board, unload.
 struct TexObjectProcs {
@@ -137,6 +156,16 @@ struct TextureObject {
   TextureFilterProc texMinFilterProc;
   LevelSampleProc texLinearSampleProc;
   LevelSampleProc texNearestSampleProc;
+
+  // Residency in board memory, kept by the texture manager under its lock.
+  TextureManager* boardManager;      // the manager whose lists hold it; null when in none
+  uint32_t useStamp;                 // the manager's use counter at its last use
+  uint32_t useCount;
+  void* textureSurface;              // the DirectDraw surface at the top of its chain
+  TextureLink allObjectsLink;
+  TextureLink residentLink;
+  int32_t boardStale;                // the surface lives on but its texels must be uploaded again
+  int32_t evictionGuard;             // non-zero while the registers of a unit being loaded name it
 };
 
 using CreateTextureObjectProc = TextureObject* (*)(RenderingContext* ctx, GLuint name, int32_t targetIndex);

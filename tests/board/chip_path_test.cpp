@@ -422,9 +422,10 @@ const SoftwareCase kSoftwareCases[] = {
        glEnd();
      },
      true, false},
-    // Until textures can be made resident in board memory.
-    {"Textured",
+    // A texture with no room in board memory.
+    {"TexturedWithoutTextureMemory",
      [] {
+       HostDDrawTestSetTextureMemory(1);
        const GLubyte white[4] = {255, 255, 255, 255};
        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);

@@ -82,5 +82,24 @@ std::vector<IDirectDrawSurface*> HostDDrawTestSurfaces();
 uint32_t HostDDrawTestScreenPixel(int x, int y);
 uintptr_t HostDDrawTestLocalMemoryBase();
 
+// Texture surfaces (DDSCAPS_TEXTURE) beyond `bytes` in all fail with
+// DDERR_OUTOFVIDEOMEMORY; 0 lifts the limit.
+void HostDDrawTestSetTextureMemory(size_t bytes);
+
+// A texture surface chain made, or its top surface's last reference gone;
+// `boardCalls` is the number of display-driver calls recorded by then.
+struct DDrawTextureEvent {
+  enum Kind { Created, Released } kind;
+  IDirectDrawSurface* surface;
+  DWORD caps;          // as CreateSurface was asked
+  DWORD width, height;
+  DDPixelFormat format;
+  DWORD levels;
+  size_t boardCalls;
+};
+std::vector<DDrawTextureEvent> HostDDrawTestTextureEvents();
+// Texture surfaces alive now, counting every level of a chain.
+int HostDDrawTestLiveTextureSurfaces();
+
 // Default mode, memory, window model; no failures, empty records.
 void HostDDrawTestReset();

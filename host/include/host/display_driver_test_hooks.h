@@ -75,5 +75,7 @@ std::vector<std::string> HostBoardTestViolations();
 void HostBoardTestClearViolations();
 int HostBoardTestBuffersOut();
 int HostBoardTestPagesOut();
-// The words of the pages at a device address, as the chip would read them.
+// The bytes at a device address as the chip would read them: the driver's
+// pages, the non-local aperture (bit 0 set) or local video memory (the
+// offset from the primary surface).
 std::vector<uint8_t> HostBoardTestReadDevice(uint32_t deviceAddress, size_t bytes);
