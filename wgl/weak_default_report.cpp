@@ -21,10 +21,11 @@ const WeakDefaultMember members[] = {
   {#family, #name, reinterpret_cast<const void*>(&name), reinterpret_cast<const void*>(&name##WeakDefault)},
 #include "weak_defaults.def"
 #undef WEAK_DEFAULT
+    {nullptr, nullptr, nullptr, nullptr},   // keeps the table valid while no family is left
 };
 }  // namespace
 
 DRIVER_EXPORT const WeakDefaultMember* __wglTestWeakDefaults(uint32_t* count) {
-  *count = sizeof members / sizeof members[0];
+  *count = sizeof members / sizeof members[0] - 1;
   return members;
 }

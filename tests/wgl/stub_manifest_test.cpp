@@ -115,8 +115,9 @@ TEST_F(StubManifest, TheListCompileTableHoldsStubsInExactlyTheListedSlots) {
 TEST_F(StubManifest, EveryFamilyOfWeakDefaultsStandsInWholeOrIsReplacedWhole) {
   uint32_t count = 0;
   const WeakDefaultMember* members = entry<const WeakDefaultMember* (*)(uint32_t*)>("__wglTestWeakDefaults")(&count);
-  ASSERT_NE(members, nullptr);
-  ASSERT_GT(count, 0u);
+  // Every part is built now: no family may be left half-replaced, and none
+  // is left at all unless a new one is listed.
+  ASSERT_TRUE(members != nullptr || count == 0);
   std::map<std::string, std::pair<Names, Names>> families;   // defaults, replaced
   for (uint32_t i = 0; i < count; ++i) {
     auto& [defaults, replaced] = families[members[i].family];
