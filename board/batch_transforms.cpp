@@ -14,23 +14,24 @@ uint32_t bitsOf(float f) {
   return u;
 }
 
-constexpr uint32_t kAxisLow[3] = {kVertexClipLeft, kVertexClipBottom, kVertexClipNear};
-
-uint32_t batchCodes(const float* c) {
-  const uint32_t wBits = bitsOf(c[3]);
-  const uint32_t w = wBits & 0x7FFFFFFFu;
-  uint32_t codes = 0;
-  for (int axis = 0; axis < 3; ++axis) {
-    const uint32_t bits = bitsOf(c[axis]);
-    const uint32_t side = (bits & 0x80000000u) ? kAxisLow[axis] : kAxisLow[axis] << 1;
-    if ((bits & 0x7FFFFFFFu) > w) codes |= side;
-    else if (wBits & 0x80000000u) codes |= kAxisLow[axis] | kAxisLow[axis] << 1;
-  }
-  return codes;
+// One axis: outside the low side (bit low) when the coordinate is negative
+// and larger in magnitude than w, the high side (low << 1) when positive; a
+// negative w puts every coordinate within its magnitude outside both.
+inline uint32_t axisCodes(uint32_t bits, uint32_t w, uint32_t wNegative, uint32_t low) {
+  const uint32_t side = low << (1 - (bits >> 31));
+  return (bits & 0x7FFFFFFFu) > w ? side : wNegative * (low | low << 1);
 }
 
-void project(const RenderingContext* ctx, VertexRecord* v) {
-  const float* t = ctx->viewportTransform;
+inline uint32_t batchCodes(const float* c) {
+  const uint32_t wBits = bitsOf(c[3]);
+  const uint32_t w = wBits & 0x7FFFFFFFu;
+  const uint32_t wNegative = wBits >> 31;
+  return axisCodes(bitsOf(c[0]), w, wNegative, kVertexClipLeft) |
+         axisCodes(bitsOf(c[1]), w, wNegative, kVertexClipBottom) |
+         axisCodes(bitsOf(c[2]), w, wNegative, kVertexClipNear);
+}
+
+void project(const float* t, VertexRecord* v) {
   const float* c = v->clipCoords;
   v->winCoords[0] = (c[0] * t[kViewXScale]) * v->invW + t[kViewXOffset];
   v->winCoords[1] = (c[1] * t[kViewYScale]) * v->invW + t[kViewYOffset];
@@ -53,12 +54,18 @@ constexpr uint32_t kMarked = kVertexCulled | kVertexClipCodes;
 // Transforms records first .. first + count - 1 of arrayBuffer.
 template <Units kUnits>
 void fastTransform(RenderingContext* ctx, int32_t first, int32_t count) {
-  const float* m = ctx->modelviewTop->composite.m;
+  // Local copies: the stores into the records would otherwise make every
+  // vertex load the matrix, the viewport and the batch mode again.
+  float m[16];
+  std::memcpy(m, ctx->modelviewTop->composite.m, sizeof m);
+  float viewport[kViewZOffset + 1];
+  std::memcpy(viewport, ctx->viewportTransform, sizeof viewport);
+  const uint32_t batchMode = ctx->arrayBatchMode;
   VertexRecord* records = ctx->arrayBuffer + first;
   uint32_t any = 0, all = kVertexClipCodes;
   for (int32_t k = 0; k < count; ++k) {
     VertexRecord* v = records + k;
-    if ((v->vertexFlags | ctx->arrayBatchMode) & kMarked) {
+    if ((v->vertexFlags | batchMode) & kMarked) {
       all = 0;
       continue;
     }
@@ -70,7 +77,7 @@ void fastTransform(RenderingContext* ctx, int32_t first, int32_t count) {
     c[3] = x * m[3] + y * m[7] + z * m[11] + m[15];
     v->invW = (bitsOf(c[3]) & 0x7FFFFFFFu) == 0x3F800000u ? c[3] : 1.0f / c[3];
     const uint32_t codes = batchCodes(c);
-    v->vertexFlags |= codes | ctx->arrayBatchMode | kVertexWindowDone;
+    v->vertexFlags |= codes | batchMode | kVertexWindowDone;
     any |= codes;
     all &= codes;
   }
@@ -78,7 +85,7 @@ void fastTransform(RenderingContext* ctx, int32_t first, int32_t count) {
   const bool rejected = summary && all;
   for (int32_t k = 0; k < count && !rejected; ++k) {
     VertexRecord* v = records + k;
-    if (!(v->vertexFlags & kMarked)) project(ctx, v);
+    if (!(v->vertexFlags & kMarked)) project(viewport, v);
   }
   if constexpr (kUnits != Units::None) {
     if (!rejected) {
