@@ -14,26 +14,28 @@ uint32_t bitsOf(float f) {
   return u;
 }
 
-constexpr uint32_t kAxisLow[3] = {kVertexClipLeft, kVertexClipBottom, kVertexClipNear};
 constexpr uint32_t kFrustumCodes = 0x3F0000u;
 
-uint32_t batchCodes(const float* c) {
+// One axis: outside the low side (bit low) when the coordinate is negative
+// and larger in magnitude than w, the high side (low << 1) when positive; a
+// negative w puts every coordinate within its magnitude outside both.
+inline uint32_t axisCodes(uint32_t bits, uint32_t w, uint32_t wNegative, uint32_t low) {
+  const uint32_t side = low << (1 - (bits >> 31));
+  return (bits & 0x7FFFFFFFu) > w ? side : wNegative * (low | low << 1);
+}
+
+inline uint32_t batchCodes(const float* c) {
   const uint32_t wBits = bitsOf(c[3]);
   const uint32_t w = wBits & 0x7FFFFFFFu;
   // The eye itself (every clip coordinate zero) has no window position.
   if ((bitsOf(c[0]) | bitsOf(c[1]) | bitsOf(c[2]) | w) << 1 == 0) return kFrustumCodes;
-  uint32_t codes = 0;
-  for (int axis = 0; axis < 3; ++axis) {
-    const uint32_t bits = bitsOf(c[axis]);
-    const uint32_t side = (bits & 0x80000000u) ? kAxisLow[axis] : kAxisLow[axis] << 1;
-    if ((bits & 0x7FFFFFFFu) > w) codes |= side;
-    else if (wBits & 0x80000000u) codes |= kAxisLow[axis] | kAxisLow[axis] << 1;
-  }
-  return codes;
+  const uint32_t wNegative = wBits >> 31;
+  return axisCodes(bitsOf(c[0]), w, wNegative, kVertexClipLeft) |
+         axisCodes(bitsOf(c[1]), w, wNegative, kVertexClipBottom) |
+         axisCodes(bitsOf(c[2]), w, wNegative, kVertexClipNear);
 }
 
-void project(const RenderingContext* ctx, VertexRecord* v) {
-  const float* t = ctx->viewportTransform;
+void project(const float* t, VertexRecord* v) {
   const float* c = v->clipCoords;
   v->winCoords[0] = (c[0] * t[kViewXScale]) * v->invW + t[kViewXOffset];
   v->winCoords[1] = (c[1] * t[kViewYScale]) * v->invW + t[kViewYOffset];
@@ -56,12 +58,18 @@ constexpr uint32_t kMarked = kVertexCulled | kVertexClipCodes;
 // Transforms records first .. first + count - 1 of arrayBuffer.
 template <Units kUnits>
 void fastTransform(RenderingContext* ctx, int32_t first, int32_t count) {
-  const float* m = ctx->modelviewTop->composite.m;
+  // Local copies: the stores into the records would otherwise make every
+  // vertex load the matrix, the viewport and the batch mode again.
+  float m[16];
+  std::memcpy(m, ctx->modelviewTop->composite.m, sizeof m);
+  float viewport[kViewZOffset + 1];
+  std::memcpy(viewport, ctx->viewportTransform, sizeof viewport);
+  const uint32_t batchMode = ctx->arrayBatchMode;
   VertexRecord* records = ctx->arrayBuffer + first;
   uint32_t any = 0, all = kVertexClipCodes;
   for (int32_t k = 0; k < count; ++k) {
     VertexRecord* v = records + k;
-    if ((v->vertexFlags | ctx->arrayBatchMode) & kMarked) {
+    if ((v->vertexFlags | batchMode) & kMarked) {
       all = 0;
       continue;
     }
@@ -74,7 +82,7 @@ void fastTransform(RenderingContext* ctx, int32_t first, int32_t count) {
     const uint32_t wMagnitude = bitsOf(c[3]) & 0x7FFFFFFFu;
     v->invW = wMagnitude == 0x3F800000u ? c[3] : wMagnitude == 0 ? 0.0f : 1.0f / c[3];
     const uint32_t codes = batchCodes(c);
-    v->vertexFlags |= codes | ctx->arrayBatchMode | kVertexWindowDone;
+    v->vertexFlags |= codes | batchMode | kVertexWindowDone;
     any |= codes;
     all &= codes;
   }
@@ -82,7 +90,7 @@ void fastTransform(RenderingContext* ctx, int32_t first, int32_t count) {
   const bool rejected = summary && all;
   for (int32_t k = 0; k < count && !rejected; ++k) {
     VertexRecord* v = records + k;
-    if (!(v->vertexFlags & kMarked)) project(ctx, v);
+    if (!(v->vertexFlags & kMarked)) project(viewport, v);
   }
   if constexpr (kUnits != Units::None) {
     if (!rejected) {

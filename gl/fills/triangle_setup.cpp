@@ -23,10 +23,8 @@ float slopeOf(float dx, float dy) { return dy == 0.0f ? 0.0f : dx / dy; }
 // Scanline r is sampled at r + 6145.0: the biased, shifted row centre.
 float rowCentre(int32_t row) { return static_cast<float>(row) + 6145.0f; }
 
-}  // namespace
-
-FillEdge __glSetUpFillEdge(float x, float slope) {
-  FillEdge edge;
+// Set up in place, inlined into the triangle's set-up.
+[[gnu::always_inline]] inline void setUpEdge(FillEdge& edge, float x, float slope) {
   uint32_t bits = floatBits(x);
   edge.x = biasedFloor(bits);
   edge.frac = fractionOfThreePlus((x - (static_cast<float>(edge.x) + 6144.0f)) + 3.0f);
@@ -34,6 +32,13 @@ FillEdge __glSetUpFillEdge(float x, float slope) {
   edge.step[0] = whole;
   edge.step[1] = slope < 0.0f ? whole - 1 : whole + 1;
   edge.fracStep = fractionOfThreePlus((slope - static_cast<float>(whole)) + 3.0f);
+}
+
+}  // namespace
+
+FillEdge __glSetUpFillEdge(float x, float slope) {
+  FillEdge edge;
+  setUpEdge(edge, x, slope);
   return edge;
 }
 
@@ -102,9 +107,9 @@ FillSetUp __glSetUpFillTriangle(FillTriangle* tri, const VertexRecord* a, const 
   float dyMid = rowCentre(tri->yMid) - midY;
   tri->dyTop = dyTop;
 
-  tri->longEdge = __glSetUpFillEdge(topX + dyTop * longSlope, longSlope);
-  tri->upperEdge = __glSetUpFillEdge(topX + dyTop * upperSlope, upperSlope);
-  tri->lowerEdge = __glSetUpFillEdge(midX + dyMid * lowerSlope, lowerSlope);
+  setUpEdge(tri->longEdge, topX + dyTop * longSlope, longSlope);
+  setUpEdge(tri->upperEdge, topX + dyTop * upperSlope, upperSlope);
+  setUpEdge(tri->lowerEdge, midX + dyMid * lowerSlope, lowerSlope);
   if (tri->pixelStep < 0) {
     tri->longEdge.x -= 1;
     tri->upperEdge.x -= 1;

@@ -10,6 +10,13 @@ template <Coords kCoords>
 void completeVertex(RenderingContext* ctx, VertexRecord* v, uint32_t need) {
   constexpr int inputs = kCoords == Coords::XY ? 2 : kCoords == Coords::XYZ ? 3 : 4;
   const uint32_t missing = need & ~v->vertexFlags;
+  // Smooth shading without lighting or vertex fog asks only this of every
+  // vertex drawn: the steps below would each be tested and skipped.
+  if (missing == kVertexFrontLit) {
+    ctx->lightVertexProc(ctx, 0, v);
+    v->vertexFlags |= missing;
+    return;
+  }
   MatrixStackEntry* mv = ctx->modelviewTop;
   const float* o = v->objCoords;
 

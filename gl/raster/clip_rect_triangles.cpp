@@ -161,19 +161,15 @@ void copyCorners(RenderingContext* ctx, CutStore* store, VertexRecord* const ori
   }
 }
 
-void drawInRect(RenderingContext* ctx, CutStore* store, VertexRecord* const original[3], const SwapHintRect& rect,
-                bool* copied) {
-  CutContext cc{ctx, boundsOf(ctx, rect), TextureForm::Affine, store};
-  uint32_t codes[3];
-  for (int i = 0; i < 3; ++i) codes[i] = __glRectClipCodeOf(original[i], cc.bounds);
-  if ((codes[0] | codes[1] | codes[2]) == 0) return ctx->savedDrawTriangleProc(ctx, original[0], original[1], original[2]);
-  if (codes[0] & codes[1] & codes[2]) return;
-
+// The triangle against one rectangle when it crosses a side: cut copies of
+// its corners, drawn as a fan.
+void cutInRect(RenderingContext* ctx, CutStore* store, VertexRecord* const original[3], const RectClipBounds& bounds,
+               const uint32_t codes[3], bool* copied) {
   if (!*copied) {
     copyCorners(ctx, store, original);
     *copied = true;
   }
-  cc.form = textureFormOf(ctx);
+  CutContext cc{ctx, bounds, textureFormOf(ctx), store};
   store->madeCount = 0;
   const RectClipVertex* corners[kMaxCorners];
   for (int i = 0; i < 3; ++i) {
@@ -186,6 +182,34 @@ void drawInRect(RenderingContext* ctx, CutStore* store, VertexRecord* const orig
   for (int i = 0; i < count; ++i) fan[i] = const_cast<VertexRecord*>(&corners[i]->vertex);
   if (count == 3) return ctx->savedDrawTriangleProc(ctx, fan[0], fan[1], fan[2]);
   __glRenderPolygonAsFan(ctx, ctx->savedDrawTriangleProc, fan, count);
+}
+
+// A triangle wholly inside the rectangle is drawn from the caller's
+// vertices, one wholly outside a side is left: true then. False when it
+// crosses a side and must be cut, with its corners' codes in `codes`.
+bool settledUncut(RenderingContext* ctx, VertexRecord* const original[3], const RectClipBounds& bounds,
+                uint32_t codes[3]) {
+  for (int i = 0; i < 3; ++i) codes[i] = __glRectClipCodeOf(original[i], bounds);
+  if ((codes[0] | codes[1] | codes[2]) == 0) {
+    ctx->savedDrawTriangleProc(ctx, original[0], original[1], original[2]);
+    return true;
+  }
+  return (codes[0] & codes[1] & codes[2]) != 0;
+}
+
+// Rectangles from `from` on, once one of them cuts the triangle: the cut
+// store, large, lives only in this frame.
+[[gnu::noinline]] void drawCutFrom(RenderingContext* ctx, VertexRecord* const original[3],
+                                   const WglDrawableRecord* drawable, int32_t from, int32_t count,
+                                   const uint32_t firstCodes[3]) {
+  CutStore store;
+  bool copied = false;
+  cutInRect(ctx, &store, original, boundsOf(ctx, drawable->clipRects[from]), firstCodes, &copied);
+  for (int32_t i = from + 1; i < count; ++i) {
+    const RectClipBounds bounds = boundsOf(ctx, drawable->clipRects[i]);
+    uint32_t codes[3];
+    if (!settledUncut(ctx, original, bounds, codes)) cutInRect(ctx, &store, original, bounds, codes, &copied);
+  }
 }
 
 }  // namespace
@@ -220,9 +244,12 @@ void __glRenderTriangleClipRects(RenderingContext* ctx, VertexRecord* a, VertexR
       // placed before it against the old size can lie outside the new one.
       const int32_t count = drawable->clipRectCount;
       VertexRecord* const original[3] = {a, b, c};
-      CutStore store;
-      bool copied = false;
-      for (int32_t i = 0; i < count; ++i) drawInRect(ctx, &store, original, drawable->clipRects[i], &copied);
+      for (int32_t i = 0; i < count; ++i) {
+        uint32_t codes[3];
+        if (settledUncut(ctx, original, boundsOf(ctx, drawable->clipRects[i]), codes)) continue;
+        drawCutFrom(ctx, original, drawable, i, count, codes);
+        break;
+      }
     }
   }
   __glCloseBufferAccess(ctx);

@@ -3,6 +3,7 @@
 // those bits, expanding a stored pixel puts the channel back at the top with
 // zero fraction bits.
 #pragma once
+#include <array>
 #include <cstdint>
 #include "spanlet_picks.h"
 #include "unrolled.h"
@@ -46,6 +47,11 @@ struct Rgb {
     return v > 255 ? 255 : v;
   }
 
+  // The pixel of bytes with the thresholds of dither word d added: each
+  // channel's field, capped, from a table for pixels of up to two bytes (one
+  // load in place of the cap and the shifts), else formed from ditherByte.
+  static uint32_t packDithered(const uint32_t byte[3], uint32_t d);
+
   static uint32_t pack(const uint32_t byte[3]) {
     uint32_t pixel = 0;
     forEachChannel<3>([&](auto c) { pixel |= (byte[c] >> (8 - kLayout.bits[c])) << kLayout.position[c]; });
@@ -75,5 +81,38 @@ struct Rgb {
         [&](auto c) { byte[c] = ((pixel >> kLayout.position[c]) & channelMax(c)) << (8 - kLayout.bits[c]); });
   }
 };
+
+// Entry s of row c: the field of channel c for the sum s of a byte and its
+// threshold, capped at 255. Sums stay below 512 + 64 (a blend's two products
+// and the largest threshold); the index is masked all the same.
+template <int32_t Format>
+struct DitheredFields {
+  static constexpr int kEntries = 1024;
+  static constexpr std::array<std::array<uint16_t, kEntries>, 3> kRows = [] {
+    constexpr RgbLayout layout = rgbLayoutOf(Format);
+    std::array<std::array<uint16_t, kEntries>, 3> rows{};
+    for (int c = 0; c < 3; ++c)
+      for (int sum = 0; sum < kEntries; ++sum) {
+        const uint32_t byte = sum > 255 ? 255u : uint32_t(sum);
+        rows[c][sum] = static_cast<uint16_t>((byte >> (8 - layout.bits[c])) << layout.position[c]);
+      }
+    return rows;
+  }();
+};
+
+template <int32_t Format>
+inline uint32_t Rgb<Format>::packDithered(const uint32_t byte[3], uint32_t d) {
+  uint32_t pixel = 0;
+  if constexpr (kBytes <= 2) {
+    forEachChannel<3>([&](auto c) {
+      pixel |= DitheredFields<Format>::kRows[c][(byte[c] + (d >> byteShift(c))) & (DitheredFields<Format>::kEntries - 1)];
+    });
+  } else {
+    uint32_t dithered[3];
+    forEachChannel<3>([&](auto c) { dithered[c] = ditherByte(c, byte[c], d); });
+    pixel = pack(dithered);
+  }
+  return pixel;
+}
 
 }  // namespace spanlet

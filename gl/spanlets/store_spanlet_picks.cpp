@@ -71,13 +71,12 @@ template <int32_t Format, uint32_t Index>
       const uint8_t* byAlpha = productRow(color[3]);
       const uint8_t* byOneMinusAlpha = productRow(255 - color[3]);
       forEachChannel<3>([&](auto c) {
-        uint32_t v = blendChannel<kOp>(color[c], dst[c], byAlpha, byOneMinusAlpha);
-        byte[c] = kDither ? L::ditherByte(c, v, d) : v;
+        byte[c] = blendChannel<kOp>(color[c], dst[c], byAlpha, byOneMinusAlpha);
       });
     } else {
-      forEachChannel<3>([&](auto c) { byte[c] = kDither ? L::ditherByte(c, color[c], d) : color[c]; });
+      forEachChannel<3>([&](auto c) { byte[c] = color[c]; });
     }
-    uint32_t source = L::pack(byte);
+    uint32_t source = kDither ? L::packDithered(byte, d) : L::pack(byte);
     storePixel<L::kBytes>(dest, kBlend ? source : applyLogicOp(kOp, source, pixel));
   };
   uint8_t* dest = record->destPtr.ptr;
