@@ -2,6 +2,7 @@
 // and pickers, then the register values and the chip's procedures for
 // points, triangles and lines.
 #include "board_validation.h"
+#include "drawable_buffers.h"
 #include "board/board_batches.h"
 #include "board/board_emitters.h"
 #include "board/hardware_access.h"
@@ -9,6 +10,7 @@
 #include "gl/geometry/array_path.h"
 #include "gl/geometry/pickers.h"
 #include "gl/geometry/primitives.h"
+#include "gl/raster/frame_buffers.h"
 #include "gl/raster/point_renderers.h"
 #include "gl/state/validation.h"
 
@@ -117,6 +119,13 @@ void pickLines(RenderingContext* ctx) {
 
 void __glValidateBoardState(RenderingContext* ctx) {
   __glTraceValidation(ctx, "validateProc");
+  // The notices the window left (a make-current leaves a resize) are acted on
+  // before the chip is given anything: acting on one rewinds the command
+  // buffer, which at a later buffer access would drop what was drawn since.
+  if (DrawableBuffers* buffers = ctx->drawable; buffers && !__glAccessHoldsDrawableLock(ctx)) {
+    buffers->lockProc(buffers, ctx);
+    buffers->unlockProc(buffers);
+  }
   if (ctx->dirtyBits & DirtyTexture) validateTextureGroup(ctx);
   if (ctx->dirtyBits) {
     __glTraceValidation(ctx, "updateDerivedState");

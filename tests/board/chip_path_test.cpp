@@ -654,3 +654,29 @@ TEST_F(ChipPath, SoftwareAfterTheChipWaitsForItBeforeDrawing) {
   EXPECT_EQ(backPixel(30, 80), 0xFFFFFFu);
 }
 }  // namespace
+
+namespace {
+// The resize notice every make-current leaves is acted on before the chip is
+// given anything: acting on it at the first buffer access rewound the command
+// buffer and dropped the triangles drawn until then.
+TEST_F(ChipPath, PrimitivesDrawnFirstAfterMakeCurrentSurviveTheFirstBufferAccess) {
+  std::vector<float> points;
+  for (int i = 0; i < 8; ++i) points.insert(points.end(), {10.0f + 5.0f * float(i / 2), 10.0f + 20.0f * float(i % 2), 0});
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glVertexPointer(3, GL_FLOAT, 0, points.data());
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 8);
+  ccwTriangle();
+  glLineWidth(2);   // a software line: a buffer access
+  glBegin(GL_LINES);
+  glVertex2f(5, 80.5f);
+  glVertex2f(60, 80.5f);
+  glEnd();
+  size_t strips = 0, triangles = 0;
+  for (const ChipPrimitive& p : drawn()) {
+    strips += p.kind == ChipPrimitiveKind::Strip;
+    triangles += p.kind == ChipPrimitiveKind::Triangle;
+  }
+  EXPECT_EQ(strips, 1u);
+  EXPECT_EQ(triangles, 1u);
+}
+}  // namespace
