@@ -299,3 +299,61 @@ TEST_F(ChipBatchesPath, DepthNeverSendsNoVertexWordFromAnyBatch) {
   EXPECT_TRUE(drawn().empty());
 }
 }  // namespace
+
+// --- textured fans and polygons through the chip's texture memory ------------------------
+
+namespace {
+// A 4 x 4 white texture the chip can hold, GL_MODULATE, nearest filters.
+void chipTexture() {
+  const std::vector<GLubyte> white(4 * 4 * 4, 255);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glEnable(GL_TEXTURE_2D);
+}
+}  // namespace
+
+TEST_F(ChipBatchesPath, ATexturedFanOfAHundredReachesTheChipAsNinetyEightTrianglesUnlessCulled) {
+  chipTexture();
+  const std::vector<Point> p = circle(100);
+  arrays(p);
+  glDrawArrays(GL_TRIANGLE_FAN, 0, 100);
+  auto prims = drawn();
+  ASSERT_EQ(prims.size(), 98u);
+  for (size_t t = 0; t < prims.size(); ++t) {
+    ASSERT_EQ(prims[t].vertices.size(), 3u);
+    ASSERT_EQ(prims[t].vertices[0].size(), 8u) << "8-word textured vertices";
+    expectAt(prims[t].vertices[0], p[0], "centre");
+    expectAt(prims[t].vertices[2], p[t + 2], "new");
+  }
+  // The second batch's first triangle takes the first batch's last vertex.
+  EXPECT_EQ(prims[34].vertices[1], prims[33].vertices[2]);
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CW);   // the counter-clockwise fan now faces away
+  glDrawArrays(GL_TRIANGLE_FAN, 0, 100);
+  EXPECT_TRUE(drawn().empty());
+}
+
+TEST_F(ChipBatchesPath, AFlatTexturedPolygonOfFortyTakesItsFirstVertexsColour) {
+  chipTexture();
+  std::vector<uint32_t> colors(40, 0xFF00FF00u);
+  colors[0] = 0xFF0000FFu;   // red, as bytes R, G, B, A
+  arrays(circle(40), colors);
+  glShadeModel(GL_FLAT);
+  glDrawArrays(GL_POLYGON, 0, 40);
+  const auto prims = drawn();
+  ASSERT_EQ(prims.size(), 38u);
+  for (const ChipPrimitive& t : prims)
+    for (const auto& v : t.vertices) EXPECT_EQ(v[4] & 0xFFFFFFu, 0xFF0000u);
+}
+
+TEST_F(ChipBatchesPath, ATexturedPolygonAcrossTheLeftEdgeComesBackClippedWithEveryXInside) {
+  chipTexture();
+  arrays(circle(40, 30.0f, 10.0f));   // centre x 10, radius 30: crosses x = 0
+  glDrawArrays(GL_POLYGON, 0, 40);
+  const auto prims = drawn();
+  ASSERT_FALSE(prims.empty());
+  for (const ChipPrimitive& t : prims)
+    for (const auto& v : t.vertices) EXPECT_GE(asFloat(v[0]) + 6144.0f, -0.001f) << "x inside the window";
+}
+
