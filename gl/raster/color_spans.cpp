@@ -14,16 +14,8 @@ bool frontClipped(RenderingContext* ctx, int32_t x, int32_t y) {
   return (ctx->rasterModeFlags & RasterFrontBuffer) && !__glPointInClipRects(ctx, x, y);
 }
 
-// A channel plus its dither offset, rounded to nearest: the offset can take
-// a channel at 0 below zero or one at its maximum above it, so the result is
-// held to the channel's range.
-uint32_t channelOf(float v, uint32_t max) {
-  const int32_t r = __glRoundSigned(v);
-  return r < 0 ? 0u : uint32_t(r) > max ? max : uint32_t(r);
-}
-
 // The 16-bit span stores without blend, logic operation or write mask: each
-// channel plus its offset, rounded to nearest.
+// channel plus its offset, rounded to nearest and held to its range.
 template <bool Dithered>
 int storeSpan16(RenderingContext* ctx) {
   ColorBuffer* b = ctx->spanColorBuffer;
@@ -34,9 +26,9 @@ int storeSpan16(RenderingContext* ctx) {
     if (frontClipped(ctx, x, y)) continue;
     const float o = Dithered ? DitherOffsets4x4[(y & 3) * 4 + (x & 3)] : 0.0f;
     const float* c = ctx->spanColors[i];
-    const uint32_t p = channelOf(c[0] + o, b->channelMaxInt[0]) << shift[0] |
-                       channelOf(c[1] + o, b->channelMaxInt[1]) << shift[1] |
-                       channelOf(c[2] + o, b->channelMaxInt[2]) << shift[2];
+    const uint32_t p = __glRoundToChannel(c[0] + o, b->channelMaxInt[0]) << shift[0] |
+                       __glRoundToChannel(c[1] + o, b->channelMaxInt[1]) << shift[1] |
+                       __glRoundToChannel(c[2] + o, b->channelMaxInt[2]) << shift[2];
     __glStoreElement<uint16_t>(__glElementAddress(b->header.description, ctx, x, y), uint16_t(p));
   }
   return 0;

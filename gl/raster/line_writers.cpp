@@ -9,10 +9,7 @@
 #include "pixel_memory.h"
 
 namespace {
-uint32_t rounded(float v, float offset, uint32_t max) {
-  const int32_t r = __glRoundSigned(v + offset);
-  return r <= 0 ? 0u : (uint32_t(r) > max ? max : uint32_t(r));
-}
+uint32_t rounded(float v, float offset, uint32_t max) { return __glRoundToChannel(v + offset, max); }
 
 struct Index8 {
   using Word = uint8_t;

@@ -59,6 +59,13 @@ inline int32_t __glRoundSigned(float v) {
   return int32_t(std::bit_cast<uint32_t>(sum) & 0x7FFFFFu) - 0x400000;
 }
 
+// The same held to [0, max]: a dither offset can take a channel at 0 below
+// zero or one at its maximum above it.
+inline uint32_t __glRoundToChannel(float v, uint32_t max) {
+  const int32_t r = __glRoundSigned(v);
+  return r <= 0 ? 0u : uint32_t(r) > max ? max : uint32_t(r);
+}
+
 // The 16 GL logic operations, by logicOp − GL_CLEAR.
 inline uint32_t __glLogicOp(GLenum op, uint32_t s, uint32_t d) {
   switch (op - GL_CLEAR) {
