@@ -119,12 +119,15 @@ void pickLines(RenderingContext* ctx) {
 
 void __glValidateBoardState(RenderingContext* ctx) {
   __glTraceValidation(ctx, "validateProc");
-  // The notices the window left (a make-current leaves a resize) are acted on
-  // before the chip is given anything: acting on one rewinds the command
-  // buffer, which at a later buffer access would drop what was drawn since.
-  if (DrawableBuffers* buffers = ctx->drawable; buffers && !__glAccessHoldsDrawableLock(ctx)) {
-    buffers->lockProc(buffers, ctx);
-    buffers->unlockProc(buffers);
+  // The resize notice a make-current leaves is acted on before the chip is
+  // given anything: acting on it rewinds the command buffer, which at a later
+  // buffer access would drop what was drawn since.
+  if (ctx->boardNoticeAfterMakeCurrent) {
+    ctx->boardNoticeAfterMakeCurrent = 0;
+    if (DrawableBuffers* buffers = ctx->drawable; buffers && !__glAccessHoldsDrawableLock(ctx)) {
+      buffers->lockProc(buffers, ctx);
+      buffers->unlockProc(buffers);
+    }
   }
   if (ctx->dirtyBits & DirtyTexture) validateTextureGroup(ctx);
   if (ctx->dirtyBits) {

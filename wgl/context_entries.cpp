@@ -216,6 +216,7 @@ DRIVER_EXPORT const ContextDispatchTable* DrvSetContext(HDC dc, DHGLRC handle, L
     record->ownerThread = threadId;
     __wglBindContextToDrawable(record, drawable);
     record->notifyFlags = (record->notifyFlags & ~kNotifyInProgress) | kNotifyResized;
+    ctx->boardNoticeAfterMakeCurrent = 1;
   }
 done:
   result = __wglGetCurrentDispatch();

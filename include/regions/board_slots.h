@@ -12,4 +12,7 @@ struct BoardSlotsRegion {
   uint32_t depthFuncBits;    // depth function code << 8
   uint32_t logicOpBits;      // logic operation code << 16
   uint32_t stippleBits;      // 0x800 without polygon stipple, else the pattern code << 20
+  // Set by make-current, which leaves a resize notice: the first validation
+  // acts on it before the chip is given anything.
+  uint8_t boardNoticeAfterMakeCurrent;
 };
