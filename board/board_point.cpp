@@ -1,6 +1,7 @@
 // The board point: a square of the point's size drawn as triangles through
 // the triangle emitter validation chose, from copies of the vertex that
 // differ only in window x and y.
+#include <cmath>
 #include "board/board_emitters.h"
 
 namespace {
@@ -11,6 +12,9 @@ void placeAt(VertexRecord* v, float x, float y) {
 }  // namespace
 
 void __glBoardRenderPoint(RenderingContext* ctx, VertexRecord* v) {
+  // A vertex whose coordinates were no numbers passed the clip tests (every
+  // comparison with them fails): such a point has no place and draws nothing.
+  if (!(std::fabs(v->winCoords[0]) < 2147483520.0f) || !(std::fabs(v->winCoords[1]) < 2147483520.0f)) return;
   VertexRecord corner[4] = {*v, *v, *v, *v};
   ctx->provokingVertex = v;
   const int32_t n = ctx->pointSizeInt;

@@ -18,6 +18,26 @@ struct Redispatch<n, R (*)(A...)> {
 
 #define GL_REDISPATCH(name) (&Redispatch<kSlot_##name, PFN_##name>::call)
 
+// The same for the vector commands glArrayElement sends, taking the element's
+// address untyped: the command is called with its own type, never through a
+// pointer of another function type.
+template <uint32_t n, class F>
+struct RedispatchElement;
+
+template <uint32_t n, class T>
+struct RedispatchElement<n, void (*)(const T*)> {
+  static void call(const GLvoid* p) { Redispatch<n, void (*)(const T*)>::call(static_cast<const T*>(p)); }
+};
+
+template <uint32_t n, class T>
+struct RedispatchElement<n, void (*)(GLenum, const T*)> {
+  static void call(GLenum unit, const GLvoid* p) {
+    Redispatch<n, void (*)(GLenum, const T*)>::call(unit, static_cast<const T*>(p));
+  }
+};
+
+#define GL_REDISPATCH_ELEMENT(name) (&RedispatchElement<kSlot_##name, PFN_##name>::call)
+
 // The trampolines the core re-enters itself through.
 #define KORVEL_TRAMPOLINE(Short) \
   inline constexpr PFN_gl##Short __glRedispatch##Short = GL_REDISPATCH(gl##Short);

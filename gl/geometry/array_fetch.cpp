@@ -35,7 +35,7 @@ constexpr ArrayEntryProc entry(F f) {
   return reinterpret_cast<ArrayEntryProc>(f);
 }
 
-#define CMD(name) entry(GL_REDISPATCH(name))
+#define CMD(name) entry(GL_REDISPATCH_ELEMENT(name))
 
 void put(ArrayKindProcs& t, GLenum type, int size, ArrayEntryProc command, ArrayFetchProc fetch) {
   t.commands[slot(type, size)] = command;

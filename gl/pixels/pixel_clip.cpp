@@ -1,4 +1,5 @@
 // Clipping of the pixel rectangles and the zoom run table.
+#include <cmath>
 #include "pixel_op.h"
 #include "gl/state/float_conversion.h"
 
@@ -71,6 +72,9 @@ bool clipAxis(const RenderingContext* ctx, ZoomedAxis* a) {
 bool __glClipZoomedRect(RenderingContext* ctx, PixelOpRecord* op) {
   const GLfloat zx = op->pixelZoom[0], zy = op->pixelZoom[1];
   if (zx == 0.0f || zy == 0.0f) return false;
+  // A raster position or zoom that is no number, or a raster position at
+  // infinity, places no pixel.
+  if (zx != zx || zy != zy || !std::isfinite(op->rasterXY[0]) || !std::isfinite(op->rasterXY[1])) return false;
   const int32_t* box = ctx->clipBox;
   ZoomedAxis x{op->rasterXY[0], zx, op->width, box[0], box[2], 0, 0, 0, 0.0f};
   ZoomedAxis y{op->rasterXY[1], zy, op->height, box[1], box[3], 0, 0, 0, 0.0f};

@@ -29,6 +29,7 @@ struct AntialiasedTriangle {
   bool depth, texture, fog, stipple, rgba;
   AttributePlane color[4], z, tex[4], eyeZ;
   GLfloat flatColor[4];
+  GLfloat colorTop[4];      // each channel's largest value (colour index: the largest index)
   GLfloat zOffset;
   uint32_t zMax;
   FragmentStoreProc store;
@@ -71,6 +72,9 @@ bool stippledOut(const RenderingContext* ctx, int32_t x, int32_t y) {
   return !(ctx->polygonStippleRows[row] & (0x80000000u >> (x & 31)));
 }
 
+// v in [0, top]; not a number gives 0.
+GLfloat heldTo(GLfloat v, GLfloat top) { return v > 0.0f ? (v < top ? v : top) : 0.0f; }
+
 // The fragment of pixel (x, y) with its quantities at the local point (px, py).
 void storeFragment(RenderingContext* ctx, const AntialiasedTriangle& w, int32_t x, int32_t y, GLfloat px, GLfloat py,
                    GLfloat coverage) {
@@ -78,7 +82,10 @@ void storeFragment(RenderingContext* ctx, const AntialiasedTriangle& w, int32_t 
   Fragment f{};
   f.x = x;
   f.y = y;
-  for (int i = 0; i < 4; ++i) f.color[i] = i < w.colorPlanes ? __glEvaluatePlane(&w.color[i], px, py) : w.flatColor[i];
+  // A plane evaluated at a sample point off the triangle can leave the range
+  // (or, for a degenerate plane, be no number): it is held to the channel.
+  for (int i = 0; i < 4; ++i)
+    f.color[i] = i < w.colorPlanes ? heldTo(__glEvaluatePlane(&w.color[i], px, py), w.colorTop[i]) : w.flatColor[i];
   if (w.depth) {
     const uint32_t z = __glFragmentDepth(double(__glEvaluatePlane(&w.z, px, py)) + w.zOffset);
     f.z = z < w.zMax ? z : w.zMax;
@@ -172,6 +179,9 @@ void prepared(RenderingContext* ctx, const SpanVertex* const v[3], void* work) {
   w.rgba = (f & RasterRgba) != 0;
   w.colorPlanes = (f & RasterColorInterp) ? (w.rgba ? 4 : 1) : 0;
   for (int i = 0; i < 4; ++i) w.flatColor[i] = ctx->spanStartColor[i];
+  constexpr ColorConstantIndex kChannel[4] = {ConstRed, ConstGreen, ConstBlue, ConstAlpha};
+  for (int i = 0; i < 4; ++i)
+    w.colorTop[i] = w.rgba ? ctx->colorScale[kChannel[i]] * ctx->colorMax[kChannel[i]] : 16777215.0f;
   for (int i = 0; i < w.colorPlanes; ++i) planeOf(&w.color[i], xy, v, [i](const SpanVertex& p) { return p.color[i]; });
   w.depth = (f & RasterDepthTest) != 0;
   if (w.depth) planeOf(&w.z, xy, v, [](const SpanVertex& p) { return p.z; });

@@ -339,13 +339,16 @@ void __glStepSpanRow(RenderingContext* ctx, int32_t carry, int64_t* z) {
 // An edge steeper than this crosses at most one row of the range the fill
 // draws in, so its steps are never used; held to it, no step overflows.
 constexpr GLfloat kSteepestSlope = 65536.0f;
+constexpr GLfloat kFarthestColumn = 1073741824.0f;
 
 void __glInitEdgeFixedPoint(EdgeWalker* e, GLfloat x, GLfloat slope) {
   slope = slope > kSteepestSlope ? kSteepestSlope : (slope < -kSteepestSlope ? -kSteepestSlope : slope);
-  const int32_t i = int32_t(x);
-  const uint32_t f = uint32_t((double(x) - i) * 2147483648.0);
-  e->x = i + int32_t(f >> 31);
-  e->frac = f & 0x7FFFFFFFu;
+  // A nearly level edge can start its one row far outside the buffer, even
+  // left of column 0: the column is the floor, held to where no step overflows.
+  x = x > kFarthestColumn ? kFarthestColumn : (x < -kFarthestColumn ? -kFarthestColumn : (x == x ? x : 0.0f));
+  const double whole = std::floor(double(x));
+  e->x = int32_t(whole);
+  e->frac = uint32_t((double(x) - whole) * 2147483648.0) & 0x7FFFFFFFu;
   const int32_t t = int32_t(slope);
   e->step = t;
   if (slope >= 0.0f) {

@@ -5,6 +5,7 @@
 // culled; and the wait before software draws after the chip.
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <functional>
 #include <string>
 #include "board_window_fixture.h"
@@ -349,6 +350,17 @@ TEST_F(ChipPath, APointOfSizeOneIsOneTriangleFromItsTruncatedPosition) {
   for (int v = 0; v < 3; ++v) {
     EXPECT_EQ(asFloat(prims[0].vertices[size_t(v)][0]), expected[v][0]) << v;
     EXPECT_EQ(asFloat(prims[0].vertices[size_t(v)][1]), expected[v][1]) << v;
+  }
+}
+
+TEST_F(ChipPath, APointAtNoNumberSendsNoTriangleAndTheNextPointDraws) {
+  for (GLfloat size : {1.0f, 3.0f}) {
+    const size_t before = drawn().size();
+    glPointSize(size);
+    point(std::nanf(""), 20);
+    point(10, std::numeric_limits<float>::infinity());
+    point(30, 30);
+    EXPECT_EQ(drawn().size() - before, size == 1.0f ? 1u : 2u) << "point size " << size;
   }
 }
 

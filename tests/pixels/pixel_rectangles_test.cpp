@@ -4,8 +4,10 @@
 // transfer, zoom, depth and stencil images, and the direct 16-bit paths.
 #include <algorithm>
 #include <array>
-#include <string>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <string>
 #include "picture_fixture.h"
 
 namespace {
@@ -291,6 +293,29 @@ class OnXrgb : public PixelRects {
     return v;
   }
 };
+
+TEST_F(OnXrgb, NoPixelLandsAtARasterPositionOrZoomOfNoNumber) {
+  const uint8_t white[4 * 3] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+  const float nan = std::nanf("");
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    float x, y, zoomX, zoomY;
+  };
+  for (const Case& c : {Case{nan, 8, 1, 1}, Case{8, nan, 1, 1}, Case{inf, 8, 1, 1}, Case{8, -inf, 1, 1},
+                        Case{8, 8, nan, 1}, Case{8, 8, 1, nan}, Case{8, 8, nan, nan}}) {
+    glPixelZoom(c.zoomX, c.zoomY);
+    glRasterPos2f(c.x, c.y);
+    glDrawPixels(2, 2, GL_RGB, GL_UNSIGNED_BYTE, white);
+    glPixelZoom(1, 1);
+    const std::vector<uint8_t> all = readRgba(0, 0, 64, 64);
+    for (size_t i = 0; i < all.size(); i += 4)
+      ASSERT_EQ(all[i] | all[i + 1] | all[i + 2], 0) << "pixel " << i / 4 << " at " << c.x << "," << c.y << " zoom "
+                                                     << c.zoomX << "," << c.zoomY;
+  }
+  drawAt(8, 8, 2, 2, GL_RGB, GL_UNSIGNED_BYTE, white);
+  EXPECT_EQ(readOne(9, 9), Rgba({255, 255, 255, 255}));
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
 
 TEST_F(OnXrgb, SignedBytesAndEveryIntegerTypeOfWhite) {
   const GLbyte signedBytes[4] = {0, -128, 127, 127};

@@ -198,6 +198,31 @@ TEST_P(SpanPathTest, AViewportOutsideTheFillRangeDrawsNothing) {
   EXPECT_EQ(countChanged(0), 0);
 }
 
+// Edges that start left of the window and walk into it: each pixel is drawn
+// when its centre lies inside the triangle (no centre lies on an edge here).
+TEST_P(SpanPathTest, EdgesStartingLeftOfTheWindowCoverThePixelCentresInside) {
+  ASSERT_TRUE(open(32, 12, 10));
+  const float corners[][3][2] = {{{-3.3f, 9.3f}, {10.7f, 9.3f}, {4.1f, 0.2f}},
+                                 {{-6.45f, 0.3f}, {-2.35f, 9.6f}, {8.6f, 4.7f}},
+                                 {{-9.7f, 8.8f}, {5.3f, 0.4f}, {11.2f, 8.1f}}};
+  for (const auto& t : corners) {
+    fill(0);
+    triangle(at(t[0][0], t[0][1]), at(t[1][0], t[1][1]), at(t[2][0], t[2][1]));
+    expectSpanFill();
+    auto side = [](const float* p, const float* q, float x, float y) {
+      return (q[0] - p[0]) * (y - p[1]) - (q[1] - p[1]) * (x - p[0]);
+    };
+    Pixels inside;
+    for (int y = 0; y < height(); ++y)
+      for (int x = 0; x < width(); ++x) {
+        const float cx = float(x) + 0.5f, cy = float(y) + 0.5f;
+        const float a = side(t[0], t[1], cx, cy), b = side(t[1], t[2], cx, cy), c = side(t[2], t[0], cx, cy);
+        if ((a > 0 && b > 0 && c > 0) || (a < 0 && b < 0 && c < 0)) inside.emplace_back(x, y);
+      }
+    EXPECT_EQ(changed(0), inside) << "triangle from (" << t[0][0] << ", " << t[0][1] << ")";
+  }
+}
+
 // Slivers: gradients without bound, colours still within the buffer's range.
 TEST_P(SpanPathTest, SliversDrawOnlyThePixelCentresTheyCover) {
   ASSERT_TRUE(open(32, 8, 4));
