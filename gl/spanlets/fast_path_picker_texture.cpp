@@ -56,7 +56,9 @@ void setEnvColorBytes(RenderingContext* ctx, const TextureEnvState* env) {
   const bool dither = ctx->rasterModeFlags & RasterDither;
   for (int i = 0; i < 4; ++i) {
     const float reciprocal = front ? front->channelReciprocal[i] : 0.0f;
-    uint32_t b = static_cast<uint32_t>(static_cast<int32_t>(env->color[i] * reciprocal * 255.0f + 0.5f)) & 0xff;
+    // Held to the byte: a buffer without the channel has no finite reciprocal.
+    const float scaled = env->color[i] * reciprocal * 255.0f + 0.5f;
+    uint32_t b = scaled > 0.0f ? (scaled < 255.0f ? static_cast<uint32_t>(scaled) : 255u) : 0u;
     if (dither && (i < 3 || bits[3] > 0)) b -= b >> bits[i];
     ctx->texEnvColorBytes[2 * i] = static_cast<uint8_t>(b);
   }

@@ -56,7 +56,8 @@ int32_t __glMipmapNearestLevel(const TextureObject* texture, GLfloat lambda) {
 }
 
 MipmapBlend __glMipmapLinearLevels(const TextureObject* texture, GLfloat lambda) {
-  if (!(lambda == lambda)) lambda = 0.0f;
+  // Below level 0 (negative, minus infinity or no number) level 0 is read alone.
+  if (!(lambda > 0.0f)) lambda = 0.0f;
   const int32_t d = clampLevel(texture, __glTruncateToInt(lambda));
   if (d >= texture->maxLevel) return {texture->maxLevel, texture->maxLevel, 0.0f};
   return {d, d + 1, lambda - std::floor(lambda)};

@@ -46,8 +46,9 @@ TEST(QueryConversion, EverySourceToEveryKind) {
   for (const ConversionCase& k : cases) {
     SCOPED_TRACE(::testing::Message() << "source " << k.source << " value " << k.value);
     GLfloat f = float(k.value);
-    GLint i = GLint(k.value);
-    GLboolean b = GLboolean(k.value);
+    // Only the integer and boolean sources read these (1e20 has no GLint).
+    GLint i = k.source == SourceInteger ? GLint(k.value) : 0;
+    GLboolean b = k.source == SourceBoolean ? GLboolean(k.value) : GLboolean(GL_FALSE);
     const void* in = k.source == SourceInteger ? static_cast<const void*>(&i)
                      : k.source == SourceBoolean ? static_cast<const void*>(&b)
                                                  : static_cast<const void*>(&f);
