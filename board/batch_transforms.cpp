@@ -3,7 +3,10 @@
 // batch's codes; the generic form through the per-size procedures; their
 // choice; and the array batches of the fixed layout (three-float vertices,
 // four-byte colours, two-float texture coordinates).
+#include <emmintrin.h>
+#include <cstddef>
 #include <cstring>
+#include "board/empty_procs.h"
 #include "gl/geometry/array_fetch.h"
 #include "gl/geometry/array_path.h"
 
@@ -16,31 +19,46 @@ uint32_t bitsOf(float f) {
 
 constexpr uint32_t kFrustumCodes = 0x3F0000u;
 
-// One axis: outside the low side (bit low) when the coordinate is negative
-// and larger in magnitude than w, the high side (low << 1) when positive; a
-// negative w puts every coordinate within its magnitude outside both.
-inline uint32_t axisCodes(uint32_t bits, uint32_t w, uint32_t wNegative, uint32_t low) {
-  const uint32_t side = low << (1 - (bits >> 31));
-  return (bits & 0x7FFFFFFFu) > w ? side : wNegative * (low | low << 1);
+// Bit i of a three-bit lane mask to the low side's code of axis i (x, y, z).
+constexpr uint32_t kLowSideCodes[8] = {
+    0,
+    kVertexClipLeft,
+    kVertexClipBottom,
+    kVertexClipLeft | kVertexClipBottom,
+    kVertexClipNear,
+    kVertexClipLeft | kVertexClipNear,
+    kVertexClipBottom | kVertexClipNear,
+    kVertexClipLeft | kVertexClipBottom | kVertexClipNear,
+};
+
+// Per axis: outside the low side when the coordinate is negative and larger
+// in magnitude than w, the high side when positive; a negative w puts every
+// coordinate within its magnitude outside both. The lanes are x, y, z, w.
+inline uint32_t batchCodes(__m128 c) {
+  const __m128i bits = _mm_castps_si128(c);
+  const __m128i magnitude = _mm_and_si128(bits, _mm_set1_epi32(0x7FFFFFFF));
+  const __m128i outside = _mm_cmpgt_epi32(magnitude, _mm_shuffle_epi32(magnitude, 0xFF));
+  // Most vertices are inside: no coordinate beyond w and w not negative.
+  const __m128i wSign = _mm_and_si128(bits, _mm_setr_epi32(0, 0, 0, int32_t(0x80000000u)));
+  if (_mm_movemask_ps(_mm_castsi128_ps(_mm_or_si128(outside, wSign))) == 0) return 0;
+  const __m128i negative = _mm_srai_epi32(bits, 31);
+  const __m128i wNegative = _mm_shuffle_epi32(negative, 0xFF);
+  const __m128i low = _mm_or_si128(_mm_and_si128(outside, negative), _mm_andnot_si128(outside, wNegative));
+  const __m128i high = _mm_xor_si128(low, outside);
+  const uint32_t lowMask = uint32_t(_mm_movemask_ps(_mm_castsi128_ps(low))) & 7;
+  const uint32_t highMask = uint32_t(_mm_movemask_ps(_mm_castsi128_ps(high))) & 7;
+  return kLowSideCodes[lowMask] | kLowSideCodes[highMask] << 1;
 }
 
-inline uint32_t batchCodes(const float* c) {
-  const uint32_t wBits = bitsOf(c[3]);
-  const uint32_t w = wBits & 0x7FFFFFFFu;
-  // The eye itself (every clip coordinate zero) has no window position.
-  if ((bitsOf(c[0]) | bitsOf(c[1]) | bitsOf(c[2]) | w) << 1 == 0) return kFrustumCodes;
-  const uint32_t wNegative = wBits >> 31;
-  return axisCodes(bitsOf(c[0]), w, wNegative, kVertexClipLeft) |
-         axisCodes(bitsOf(c[1]), w, wNegative, kVertexClipBottom) |
-         axisCodes(bitsOf(c[2]), w, wNegative, kVertexClipNear);
+// The window coordinates and 1/w are one four-float block of the record.
+static_assert(offsetof(VertexRecord, invW) == offsetof(VertexRecord, winCoords) + 3 * sizeof(float));
+inline float* windowBlock(VertexRecord* v) {
+  return reinterpret_cast<float*>(reinterpret_cast<char*>(v) + offsetof(VertexRecord, winCoords));
 }
 
-void project(const float* t, VertexRecord* v) {
-  const float* c = v->clipCoords;
-  v->winCoords[0] = (c[0] * t[kViewXScale]) * v->invW + t[kViewXOffset];
-  v->winCoords[1] = (c[1] * t[kViewYScale]) * v->invW + t[kViewYOffset];
-  v->winCoords[2] = (c[2] * t[kViewZScale]) * v->invW + t[kViewZOffset];
-}
+// The eye itself (every clip coordinate zero) has no window position and is
+// outside every plane.
+inline bool isEye(const float* c) { return ((bitsOf(c[0]) | bitsOf(c[1]) | bitsOf(c[2]) | bitsOf(c[3])) << 1) == 0; }
 
 void textureTransform(RenderingContext* ctx, VertexRecord* v, int unit) {
   const TransformMatrix* m = &ctx->textureMatrixTop->matrix;
@@ -55,15 +73,18 @@ enum class Units { None, Single, Both };
 
 constexpr uint32_t kMarked = kVertexCulled | kVertexClipCodes;
 
-// Transforms records first .. first + count - 1 of arrayBuffer.
-template <Units kUnits>
+// Transforms records first .. first + count - 1 of arrayBuffer and marks
+// them with kDone besides their window coordinates.
+template <Units kUnits, uint32_t kDone = kVertexWindowDone>
 void fastTransform(RenderingContext* ctx, int32_t first, int32_t count) {
   // Local copies: the stores into the records would otherwise make every
   // vertex load the matrix, the viewport and the batch mode again.
-  float m[16];
-  std::memcpy(m, ctx->modelviewTop->composite.m, sizeof m);
-  float viewport[kViewZOffset + 1];
-  std::memcpy(viewport, ctx->viewportTransform, sizeof viewport);
+  const float* m = ctx->modelviewTop->composite.m;
+  const __m128 column0 = _mm_loadu_ps(m), column1 = _mm_loadu_ps(m + 4), column2 = _mm_loadu_ps(m + 8),
+               column3 = _mm_loadu_ps(m + 12);
+  const float* t = ctx->viewportTransform;
+  const __m128 scale = _mm_setr_ps(t[kViewXScale], t[kViewYScale], t[kViewZScale], 0.0f);
+  const __m128 offset = _mm_setr_ps(t[kViewXOffset], t[kViewYOffset], t[kViewZOffset], 0.0f);
   const uint32_t batchMode = ctx->arrayBatchMode;
   VertexRecord* records = ctx->arrayBuffer + first;
   uint32_t any = 0, all = kVertexClipCodes;
@@ -73,25 +94,32 @@ void fastTransform(RenderingContext* ctx, int32_t first, int32_t count) {
       all = 0;
       continue;
     }
-    const float x = v->objCoords[0], y = v->objCoords[1], z = v->objCoords[2];
-    float* c = v->clipCoords;
-    c[0] = x * m[0] + y * m[4] + z * m[8] + m[12];
-    c[1] = x * m[1] + y * m[5] + z * m[9] + m[13];
-    c[2] = x * m[2] + y * m[6] + z * m[10] + m[14];
-    c[3] = x * m[3] + y * m[7] + z * m[11] + m[15];
-    const uint32_t wMagnitude = bitsOf(c[3]) & 0x7FFFFFFFu;
-    v->invW = wMagnitude == 0x3F800000u ? c[3] : wMagnitude == 0 ? 0.0f : 1.0f / c[3];
-    const uint32_t codes = batchCodes(c);
-    v->vertexFlags |= codes | batchMode | kVertexWindowDone;
+    // x m0 + y m4 + z m8 + m12 and so on, in that order, lane by lane.
+    const __m128 o = _mm_loadu_ps(v->objCoords);
+    __m128 c = _mm_mul_ps(_mm_shuffle_ps(o, o, 0x00), column0);
+    c = _mm_add_ps(c, _mm_mul_ps(_mm_shuffle_ps(o, o, 0x55), column1));
+    c = _mm_add_ps(c, _mm_mul_ps(_mm_shuffle_ps(o, o, 0xAA), column2));
+    c = _mm_add_ps(c, column3);
+    _mm_storeu_ps(v->clipCoords, c);
+    const float w = v->clipCoords[3];
+    const uint32_t wMagnitude = bitsOf(w) & 0x7FFFFFFFu;
+    float invW = w;
+    uint32_t codes = batchCodes(c);
+    if (wMagnitude != 0x3F800000u) {
+      if (wMagnitude != 0) invW = 1.0f / w;
+      else if (isEye(v->clipCoords)) invW = 0.0f, codes = kFrustumCodes;
+      else invW = 0.0f;
+    }
+    v->vertexFlags |= codes | batchMode | kDone;
     any |= codes;
     all &= codes;
+    // Only a vertex inside every plane gets window coordinates (a rejected
+    // batch has none such); the fourth lane's store is overwritten by 1/w.
+    if (codes == 0) _mm_storeu_ps(windowBlock(v), _mm_add_ps(_mm_mul_ps(_mm_mul_ps(c, scale), _mm_set1_ps(invW)), offset));
+    v->invW = invW;
   }
   const uint32_t summary = any & kVertexOutsideMask;
   const bool rejected = summary && all;
-  for (int32_t k = 0; k < count && !rejected; ++k) {
-    VertexRecord* v = records + k;
-    if (!(v->vertexFlags & kMarked)) project(viewport, v);
-  }
   if constexpr (kUnits != Units::None) {
     if (!rejected) {
       for (int32_t k = 0; k < count; ++k) {
@@ -112,6 +140,16 @@ void fastTransform(RenderingContext* ctx, int32_t first, int32_t count) {
 void finishTransform(RenderingContext* ctx) {
   ctx->arrayFlags &= ~uint32_t(kArrayFetchPerBatch);
   ctx->boardTransformKey = -5;
+}
+
+// Without lighting or vertex fog a face's colours are the vertex's own: its
+// lit colours are done with its window coordinates.
+constexpr uint32_t kUnlitDone = kVertexWindowDone | kVertexFrontLit | kVertexBackLit;
+
+template <Units kUnits>
+void transformUnlit(RenderingContext* ctx, int32_t destination, int32_t, int32_t count) {
+  fastTransform<kUnits, kUnlitDone>(ctx, destination, count);
+  finishTransform(ctx);
 }
 
 // The fixed layout's fetch: position, texture coordinates, colour bytes.
@@ -172,9 +210,14 @@ void __glChooseBatchTransform(RenderingContext* ctx, ArrayBatchProc* out) {
   // planes nor test the cull position.
   if (ctx->clipPlaneEnables || (ctx->textureEnables[0] & 0x3C) || (ctx->arrayFlags & kArrayCullVertex))
     p = __glBoardTransformBatchGeneric;
-  else if (ctx->bothTexturesActive) p = __glBoardTransformBatchProcC;
-  else if (ctx->anyTextureActive) p = __glBoardTransformBatchProcB;
-  else p = __glBoardTransformBatchProcA;
+  else if (ctx->lightVertexProc != __glNoOp1<int32_t, VertexRecord*>)
+    p = ctx->bothTexturesActive ? __glBoardTransformBatchProcC
+        : ctx->anyTextureActive ? __glBoardTransformBatchProcB
+                                : __glBoardTransformBatchProcA;
+  else
+    p = ctx->bothTexturesActive ? transformUnlit<Units::Both>
+        : ctx->anyTextureActive ? transformUnlit<Units::Single>
+                                : transformUnlit<Units::None>;
   ctx->arrayBatchProc = p;
   if (out) *out = p;
 }
