@@ -31,20 +31,26 @@ constexpr uint32_t kLowSideCodes[8] = {
     kVertexClipLeft | kVertexClipBottom | kVertexClipNear,
 };
 
-// Per axis: outside the low side when the coordinate is negative and larger
-// in magnitude than w, the high side when positive; a negative w puts every
-// coordinate within its magnitude outside both. The lanes are x, y, z, w.
-inline uint32_t batchCodes(__m128 c) {
-  const __m128i bits = _mm_castps_si128(c);
+// Lanes x, y and z of a clip vector beyond w in magnitude (as patterns).
+inline __m128i beyondW(__m128i bits) {
   const __m128i magnitude = _mm_and_si128(bits, _mm_set1_epi32(0x7FFFFFFF));
-  const __m128i outside = _mm_cmpgt_epi32(magnitude, _mm_shuffle_epi32(magnitude, 0xFF));
-  // Most vertices are inside: no coordinate beyond w and w not negative.
+  return _mm_cmpgt_epi32(magnitude, _mm_shuffle_epi32(magnitude, 0xFF));
+}
+
+// No coordinate beyond w and w not negative: most vertices.
+inline bool insideVolume(__m128i bits, __m128i beyond) {
   const __m128i wSign = _mm_and_si128(bits, _mm_setr_epi32(0, 0, 0, int32_t(0x80000000u)));
-  if (_mm_movemask_ps(_mm_castsi128_ps(_mm_or_si128(outside, wSign))) == 0) return 0;
+  return _mm_movemask_ps(_mm_castsi128_ps(_mm_or_si128(beyond, wSign))) == 0;
+}
+
+// Per axis: outside the low side when the coordinate is negative and beyond
+// w, the high side when positive; a negative w puts every coordinate within
+// its magnitude outside both.
+inline uint32_t outsideCodes(__m128i bits, __m128i beyond) {
   const __m128i negative = _mm_srai_epi32(bits, 31);
   const __m128i wNegative = _mm_shuffle_epi32(negative, 0xFF);
-  const __m128i low = _mm_or_si128(_mm_and_si128(outside, negative), _mm_andnot_si128(outside, wNegative));
-  const __m128i high = _mm_xor_si128(low, outside);
+  const __m128i low = _mm_or_si128(_mm_and_si128(beyond, negative), _mm_andnot_si128(beyond, wNegative));
+  const __m128i high = _mm_xor_si128(low, beyond);
   const uint32_t lowMask = uint32_t(_mm_movemask_ps(_mm_castsi128_ps(low))) & 7;
   const uint32_t highMask = uint32_t(_mm_movemask_ps(_mm_castsi128_ps(high))) & 7;
   return kLowSideCodes[lowMask] | kLowSideCodes[highMask] << 1;
@@ -103,19 +109,23 @@ void fastTransform(RenderingContext* ctx, int32_t first, int32_t count) {
     _mm_storeu_ps(v->clipCoords, c);
     const float w = v->clipCoords[3];
     const uint32_t wMagnitude = bitsOf(w) & 0x7FFFFFFFu;
-    float invW = w;
-    uint32_t codes = batchCodes(c);
-    if (wMagnitude != 0x3F800000u) {
-      if (wMagnitude != 0) invW = 1.0f / w;
-      else if (isEye(v->clipCoords)) invW = 0.0f, codes = kFrustumCodes;
-      else invW = 0.0f;
+    const float invW = wMagnitude == 0x3F800000u ? w : wMagnitude == 0 ? 0.0f : 1.0f / w;
+    const __m128i bits = _mm_castps_si128(c);
+    const __m128i beyond = beyondW(bits);
+    // A vertex inside every plane gets window coordinates; the fourth lane's
+    // store is overwritten by 1/w. The eye (w zero) is not inside.
+    if (insideVolume(bits, beyond) && wMagnitude != 0) [[likely]] {
+      v->vertexFlags |= batchMode | kDone;
+      all = 0;
+      _mm_storeu_ps(windowBlock(v), _mm_add_ps(_mm_mul_ps(_mm_mul_ps(c, scale), _mm_set1_ps(invW)), offset));
+      v->invW = invW;
+      continue;
     }
+    // The others have none (a rejected batch has none inside).
+    const uint32_t codes = isEye(v->clipCoords) ? kFrustumCodes : outsideCodes(bits, beyond);
     v->vertexFlags |= codes | batchMode | kDone;
     any |= codes;
     all &= codes;
-    // Only a vertex inside every plane gets window coordinates (a rejected
-    // batch has none such); the fourth lane's store is overwritten by 1/w.
-    if (codes == 0) _mm_storeu_ps(windowBlock(v), _mm_add_ps(_mm_mul_ps(_mm_mul_ps(c, scale), _mm_set1_ps(invW)), offset));
     v->invW = invW;
   }
   const uint32_t summary = any & kVertexOutsideMask;

@@ -83,17 +83,9 @@ uint32_t layoutKey(const RenderingContext* ctx) {
   return key;
 }
 
-// A full cache is drawn before the next vertex goes in; kept out of line so
-// that the entries' common path saves nothing around it.
-__attribute__((noinline)) void flushFullCache(RenderingContext* ctx) {
-  ctx->cacheFlushEntries[ctx->vertexCachePrimitive](ctx, kCacheFlushFull);
-}
-
 template <int kSize>
-__attribute__((always_inline)) inline void cacheVertex(GLfloat x, GLfloat y, GLfloat z, GLfloat w) {
-  RenderingContext* ctx = __glGetCurrentContext();
-  if (ctx->vertexCacheCount == kVertexCacheSize) [[unlikely]]
-    flushFullCache(ctx);
+__attribute__((always_inline)) inline void storeVertex(RenderingContext* ctx, GLfloat x, GLfloat y, GLfloat z,
+                                                       GLfloat w) {
   VertexRecord* v = ctx->vertexCache + ctx->vertexCacheCount;
   ctx->vertexCacheCount += ctx->vertexCacheStep;
   ctx->vertexCacheFlags |= kSize == 2 ? 1 : kSize == 3 ? 2 : 4;
@@ -104,6 +96,22 @@ __attribute__((always_inline)) inline void cacheVertex(GLfloat x, GLfloat y, GLf
   v->objCoords[3] = w;
   v->colorPtr = v->frontColor;
   ctx->cacheAttributeProc(ctx, v);
+}
+
+// A full cache is drawn before the next vertex goes in; out of line, so
+// that the entries' common path keeps nothing around a call.
+template <int kSize>
+__attribute__((noinline)) void storeAfterFlush(RenderingContext* ctx, GLfloat x, GLfloat y, GLfloat z, GLfloat w) {
+  ctx->cacheFlushEntries[ctx->vertexCachePrimitive](ctx, kCacheFlushFull);
+  storeVertex<kSize>(ctx, x, y, z, w);
+}
+
+template <int kSize>
+__attribute__((always_inline)) inline void cacheVertex(GLfloat x, GLfloat y, GLfloat z, GLfloat w) {
+  RenderingContext* ctx = __glGetCurrentContext();
+  if (ctx->vertexCacheCount == kVertexCacheSize) [[unlikely]]
+    return storeAfterFlush<kSize>(ctx, x, y, z, w);
+  storeVertex<kSize>(ctx, x, y, z, w);
 }
 }  // namespace
 
