@@ -31,10 +31,16 @@ constexpr uint32_t kLowSideCodes[8] = {
     kVertexClipLeft | kVertexClipBottom | kVertexClipNear,
 };
 
-// Lanes x, y and z of a clip vector beyond w in magnitude (as patterns).
-inline __m128i beyondW(__m128i bits) {
+// Lanes x, y and z of a clip vector beyond w in magnitude (as patterns),
+// and the magnitude of w.
+struct Beyond {
+  __m128i lanes;
+  uint32_t wMagnitude;
+};
+inline Beyond beyondW(__m128i bits) {
   const __m128i magnitude = _mm_and_si128(bits, _mm_set1_epi32(0x7FFFFFFF));
-  return _mm_cmpgt_epi32(magnitude, _mm_shuffle_epi32(magnitude, 0xFF));
+  const __m128i w = _mm_shuffle_epi32(magnitude, 0xFF);
+  return {_mm_cmpgt_epi32(magnitude, w), uint32_t(_mm_cvtsi128_si32(w))};
 }
 
 // No coordinate beyond w and w not negative: most vertices.
@@ -101,32 +107,39 @@ void fastTransform(RenderingContext* ctx, int32_t first, int32_t count) {
       continue;
     }
     // x m0 + y m4 + z m8 + m12 and so on, in that order, lane by lane.
-    const __m128 o = _mm_loadu_ps(v->objCoords);
-    __m128 c = _mm_mul_ps(_mm_shuffle_ps(o, o, 0x00), column0);
-    c = _mm_add_ps(c, _mm_mul_ps(_mm_shuffle_ps(o, o, 0x55), column1));
-    c = _mm_add_ps(c, _mm_mul_ps(_mm_shuffle_ps(o, o, 0xAA), column2));
+    const __m128i o = _mm_castps_si128(_mm_loadu_ps(v->objCoords));
+    __m128 c = _mm_mul_ps(_mm_castsi128_ps(_mm_shuffle_epi32(o, 0x00)), column0);
+    c = _mm_add_ps(c, _mm_mul_ps(_mm_castsi128_ps(_mm_shuffle_epi32(o, 0x55)), column1));
+    c = _mm_add_ps(c, _mm_mul_ps(_mm_castsi128_ps(_mm_shuffle_epi32(o, 0xAA)), column2));
     c = _mm_add_ps(c, column3);
     _mm_storeu_ps(v->clipCoords, c);
-    const float w = v->clipCoords[3];
-    const uint32_t wMagnitude = bitsOf(w) & 0x7FFFFFFFu;
-    const float invW = wMagnitude == 0x3F800000u ? w : wMagnitude == 0 ? 0.0f : 1.0f / w;
     const __m128i bits = _mm_castps_si128(c);
-    const __m128i beyond = beyondW(bits);
-    // A vertex inside every plane gets window coordinates; the fourth lane's
-    // store is overwritten by 1/w. The eye (w zero) is not inside.
-    if (insideVolume(bits, beyond) && wMagnitude != 0) [[likely]] {
+    const Beyond beyond = beyondW(bits);
+    bool inside = insideVolume(bits, beyond.lanes);
+    // 1/w is w itself for w = ±1; the eye (w zero) is not inside.
+    __m128 invW = _mm_shuffle_ps(c, c, 0xFF);
+    if (beyond.wMagnitude != 0x3F800000u) [[unlikely]] {
+      if (beyond.wMagnitude != 0) {
+        invW = _mm_div_ps(_mm_set1_ps(1.0f), invW);
+      } else {
+        invW = _mm_setzero_ps();
+        inside = false;
+      }
+    }
+    if (inside) [[likely]] {
+      // Window coordinates; the fourth lane's store is overwritten by 1/w.
       v->vertexFlags |= batchMode | kDone;
       all = 0;
-      _mm_storeu_ps(windowBlock(v), _mm_add_ps(_mm_mul_ps(_mm_mul_ps(c, scale), _mm_set1_ps(invW)), offset));
-      v->invW = invW;
+      _mm_storeu_ps(windowBlock(v), _mm_add_ps(_mm_mul_ps(_mm_mul_ps(c, scale), invW), offset));
+      _mm_store_ss(&v->invW, invW);
       continue;
     }
     // The others have none (a rejected batch has none inside).
-    const uint32_t codes = isEye(v->clipCoords) ? kFrustumCodes : outsideCodes(bits, beyond);
+    const uint32_t codes = isEye(v->clipCoords) ? kFrustumCodes : outsideCodes(bits, beyond.lanes);
     v->vertexFlags |= codes | batchMode | kDone;
     any |= codes;
     all &= codes;
-    v->invW = invW;
+    _mm_store_ss(&v->invW, invW);
   }
   const uint32_t summary = any & kVertexOutsideMask;
   const bool rejected = summary && all;
