@@ -3,7 +3,10 @@
 // batch's codes; the generic form through the per-size procedures; their
 // choice; and the array batches of the fixed layout (three-float vertices,
 // four-byte colours, two-float texture coordinates).
+#include <emmintrin.h>
+#include <cstddef>
 #include <cstring>
+#include "board/empty_procs.h"
 #include "gl/geometry/array_fetch.h"
 #include "gl/geometry/array_path.h"
 
@@ -16,31 +19,58 @@ uint32_t bitsOf(float f) {
 
 constexpr uint32_t kFrustumCodes = 0x3F0000u;
 
-// One axis: outside the low side (bit low) when the coordinate is negative
-// and larger in magnitude than w, the high side (low << 1) when positive; a
-// negative w puts every coordinate within its magnitude outside both.
-inline uint32_t axisCodes(uint32_t bits, uint32_t w, uint32_t wNegative, uint32_t low) {
-  const uint32_t side = low << (1 - (bits >> 31));
-  return (bits & 0x7FFFFFFFu) > w ? side : wNegative * (low | low << 1);
+// Bit i of a three-bit lane mask to the low side's code of axis i (x, y, z).
+constexpr uint32_t kLowSideCodes[8] = {
+    0,
+    kVertexClipLeft,
+    kVertexClipBottom,
+    kVertexClipLeft | kVertexClipBottom,
+    kVertexClipNear,
+    kVertexClipLeft | kVertexClipNear,
+    kVertexClipBottom | kVertexClipNear,
+    kVertexClipLeft | kVertexClipBottom | kVertexClipNear,
+};
+
+// Lanes x, y and z of a clip vector beyond w in magnitude (as patterns),
+// and the magnitude of w.
+struct Beyond {
+  __m128i lanes;
+  uint32_t wMagnitude;
+};
+inline Beyond beyondW(__m128i bits) {
+  const __m128i magnitude = _mm_and_si128(bits, _mm_set1_epi32(0x7FFFFFFF));
+  const __m128i w = _mm_shuffle_epi32(magnitude, 0xFF);
+  return {_mm_cmpgt_epi32(magnitude, w), uint32_t(_mm_cvtsi128_si32(w))};
 }
 
-inline uint32_t batchCodes(const float* c) {
-  const uint32_t wBits = bitsOf(c[3]);
-  const uint32_t w = wBits & 0x7FFFFFFFu;
-  // The eye itself (every clip coordinate zero) has no window position.
-  if ((bitsOf(c[0]) | bitsOf(c[1]) | bitsOf(c[2]) | w) << 1 == 0) return kFrustumCodes;
-  const uint32_t wNegative = wBits >> 31;
-  return axisCodes(bitsOf(c[0]), w, wNegative, kVertexClipLeft) |
-         axisCodes(bitsOf(c[1]), w, wNegative, kVertexClipBottom) |
-         axisCodes(bitsOf(c[2]), w, wNegative, kVertexClipNear);
+// No coordinate beyond w and w not negative: most vertices.
+inline bool insideVolume(__m128i bits, __m128i beyond) {
+  const __m128i wSign = _mm_and_si128(bits, _mm_setr_epi32(0, 0, 0, int32_t(0x80000000u)));
+  return _mm_movemask_ps(_mm_castsi128_ps(_mm_or_si128(beyond, wSign))) == 0;
 }
 
-void project(const float* t, VertexRecord* v) {
-  const float* c = v->clipCoords;
-  v->winCoords[0] = (c[0] * t[kViewXScale]) * v->invW + t[kViewXOffset];
-  v->winCoords[1] = (c[1] * t[kViewYScale]) * v->invW + t[kViewYOffset];
-  v->winCoords[2] = (c[2] * t[kViewZScale]) * v->invW + t[kViewZOffset];
+// Per axis: outside the low side when the coordinate is negative and beyond
+// w, the high side when positive; a negative w puts every coordinate within
+// its magnitude outside both.
+inline uint32_t outsideCodes(__m128i bits, __m128i beyond) {
+  const __m128i negative = _mm_srai_epi32(bits, 31);
+  const __m128i wNegative = _mm_shuffle_epi32(negative, 0xFF);
+  const __m128i low = _mm_or_si128(_mm_and_si128(beyond, negative), _mm_andnot_si128(beyond, wNegative));
+  const __m128i high = _mm_xor_si128(low, beyond);
+  const uint32_t lowMask = uint32_t(_mm_movemask_ps(_mm_castsi128_ps(low))) & 7;
+  const uint32_t highMask = uint32_t(_mm_movemask_ps(_mm_castsi128_ps(high))) & 7;
+  return kLowSideCodes[lowMask] | kLowSideCodes[highMask] << 1;
 }
+
+// The window coordinates and 1/w are one four-float block of the record.
+static_assert(offsetof(VertexRecord, invW) == offsetof(VertexRecord, winCoords) + 3 * sizeof(float));
+inline float* windowBlock(VertexRecord* v) {
+  return reinterpret_cast<float*>(reinterpret_cast<char*>(v) + offsetof(VertexRecord, winCoords));
+}
+
+// The eye itself (every clip coordinate zero) has no window position and is
+// outside every plane.
+inline bool isEye(const float* c) { return ((bitsOf(c[0]) | bitsOf(c[1]) | bitsOf(c[2]) | bitsOf(c[3])) << 1) == 0; }
 
 void textureTransform(RenderingContext* ctx, VertexRecord* v, int unit) {
   const TransformMatrix* m = &ctx->textureMatrixTop->matrix;
@@ -55,15 +85,18 @@ enum class Units { None, Single, Both };
 
 constexpr uint32_t kMarked = kVertexCulled | kVertexClipCodes;
 
-// Transforms records first .. first + count - 1 of arrayBuffer.
-template <Units kUnits>
+// Transforms records first .. first + count - 1 of arrayBuffer and marks
+// them with kDone besides their window coordinates.
+template <Units kUnits, uint32_t kDone = kVertexWindowDone>
 void fastTransform(RenderingContext* ctx, int32_t first, int32_t count) {
   // Local copies: the stores into the records would otherwise make every
   // vertex load the matrix, the viewport and the batch mode again.
-  float m[16];
-  std::memcpy(m, ctx->modelviewTop->composite.m, sizeof m);
-  float viewport[kViewZOffset + 1];
-  std::memcpy(viewport, ctx->viewportTransform, sizeof viewport);
+  const float* m = ctx->modelviewTop->composite.m;
+  const __m128 column0 = _mm_loadu_ps(m), column1 = _mm_loadu_ps(m + 4), column2 = _mm_loadu_ps(m + 8),
+               column3 = _mm_loadu_ps(m + 12);
+  const float* t = ctx->viewportTransform;
+  const __m128 scale = _mm_setr_ps(t[kViewXScale], t[kViewYScale], t[kViewZScale], 0.0f);
+  const __m128 offset = _mm_setr_ps(t[kViewXOffset], t[kViewYOffset], t[kViewZOffset], 0.0f);
   const uint32_t batchMode = ctx->arrayBatchMode;
   VertexRecord* records = ctx->arrayBuffer + first;
   uint32_t any = 0, all = kVertexClipCodes;
@@ -73,25 +106,43 @@ void fastTransform(RenderingContext* ctx, int32_t first, int32_t count) {
       all = 0;
       continue;
     }
-    const float x = v->objCoords[0], y = v->objCoords[1], z = v->objCoords[2];
-    float* c = v->clipCoords;
-    c[0] = x * m[0] + y * m[4] + z * m[8] + m[12];
-    c[1] = x * m[1] + y * m[5] + z * m[9] + m[13];
-    c[2] = x * m[2] + y * m[6] + z * m[10] + m[14];
-    c[3] = x * m[3] + y * m[7] + z * m[11] + m[15];
-    const uint32_t wMagnitude = bitsOf(c[3]) & 0x7FFFFFFFu;
-    v->invW = wMagnitude == 0x3F800000u ? c[3] : wMagnitude == 0 ? 0.0f : 1.0f / c[3];
-    const uint32_t codes = batchCodes(c);
-    v->vertexFlags |= codes | batchMode | kVertexWindowDone;
+    // x m0 + y m4 + z m8 + m12 and so on, in that order, lane by lane.
+    const __m128i o = _mm_castps_si128(_mm_loadu_ps(v->objCoords));
+    __m128 c = _mm_mul_ps(_mm_castsi128_ps(_mm_shuffle_epi32(o, 0x00)), column0);
+    c = _mm_add_ps(c, _mm_mul_ps(_mm_castsi128_ps(_mm_shuffle_epi32(o, 0x55)), column1));
+    c = _mm_add_ps(c, _mm_mul_ps(_mm_castsi128_ps(_mm_shuffle_epi32(o, 0xAA)), column2));
+    c = _mm_add_ps(c, column3);
+    _mm_storeu_ps(v->clipCoords, c);
+    const __m128i bits = _mm_castps_si128(c);
+    const Beyond beyond = beyondW(bits);
+    bool inside = insideVolume(bits, beyond.lanes);
+    // 1/w is w itself for w = ±1; the eye (w zero) is not inside.
+    __m128 invW = _mm_shuffle_ps(c, c, 0xFF);
+    if (beyond.wMagnitude != 0x3F800000u) [[unlikely]] {
+      if (beyond.wMagnitude != 0) {
+        invW = _mm_div_ps(_mm_set1_ps(1.0f), invW);
+      } else {
+        invW = _mm_setzero_ps();
+        inside = false;
+      }
+    }
+    if (inside) [[likely]] {
+      // Window coordinates; the fourth lane's store is overwritten by 1/w.
+      v->vertexFlags |= batchMode | kDone;
+      all = 0;
+      _mm_storeu_ps(windowBlock(v), _mm_add_ps(_mm_mul_ps(_mm_mul_ps(c, scale), invW), offset));
+      _mm_store_ss(&v->invW, invW);
+      continue;
+    }
+    // The others have none (a rejected batch has none inside).
+    const uint32_t codes = isEye(v->clipCoords) ? kFrustumCodes : outsideCodes(bits, beyond.lanes);
+    v->vertexFlags |= codes | batchMode | kDone;
     any |= codes;
     all &= codes;
+    _mm_store_ss(&v->invW, invW);
   }
   const uint32_t summary = any & kVertexOutsideMask;
   const bool rejected = summary && all;
-  for (int32_t k = 0; k < count && !rejected; ++k) {
-    VertexRecord* v = records + k;
-    if (!(v->vertexFlags & kMarked)) project(viewport, v);
-  }
   if constexpr (kUnits != Units::None) {
     if (!rejected) {
       for (int32_t k = 0; k < count; ++k) {
@@ -112,6 +163,16 @@ void fastTransform(RenderingContext* ctx, int32_t first, int32_t count) {
 void finishTransform(RenderingContext* ctx) {
   ctx->arrayFlags &= ~uint32_t(kArrayFetchPerBatch);
   ctx->boardTransformKey = -5;
+}
+
+// Without lighting or vertex fog a face's colours are the vertex's own: its
+// lit colours are done with its window coordinates.
+constexpr uint32_t kUnlitDone = kVertexWindowDone | kVertexFrontLit | kVertexBackLit;
+
+template <Units kUnits>
+void transformUnlit(RenderingContext* ctx, int32_t destination, int32_t, int32_t count) {
+  fastTransform<kUnits, kUnlitDone>(ctx, destination, count);
+  finishTransform(ctx);
 }
 
 // The fixed layout's fetch: position, texture coordinates, colour bytes.
@@ -172,9 +233,14 @@ void __glChooseBatchTransform(RenderingContext* ctx, ArrayBatchProc* out) {
   // planes nor test the cull position.
   if (ctx->clipPlaneEnables || (ctx->textureEnables[0] & 0x3C) || (ctx->arrayFlags & kArrayCullVertex))
     p = __glBoardTransformBatchGeneric;
-  else if (ctx->bothTexturesActive) p = __glBoardTransformBatchProcC;
-  else if (ctx->anyTextureActive) p = __glBoardTransformBatchProcB;
-  else p = __glBoardTransformBatchProcA;
+  else if (ctx->lightVertexProc != __glNoOp1<int32_t, VertexRecord*>)
+    p = ctx->bothTexturesActive ? __glBoardTransformBatchProcC
+        : ctx->anyTextureActive ? __glBoardTransformBatchProcB
+                                : __glBoardTransformBatchProcA;
+  else
+    p = ctx->bothTexturesActive ? transformUnlit<Units::Both>
+        : ctx->anyTextureActive ? transformUnlit<Units::Single>
+                                : transformUnlit<Units::None>;
   ctx->arrayBatchProc = p;
   if (out) *out = p;
 }

@@ -130,7 +130,12 @@ void drawArrayMode(RenderingContext* ctx, int32_t first, int32_t count, const ui
   if (count < m.minimum) return;
   Walk walk;
   if (!(ctx->arrayFlags & kArrayFetchPerBatch)) {
-    // One batch: the records are already in the buffer.
+    // One batch: the records are already in the buffer, in element order
+    // when there is neither an index list nor a held range (the cache's run).
+    if (!indices && !(ctx->arrayFlags & kArrayRangeHeld)) {
+      auto inOrder = [ctx, first](int32_t i) { return ctx->arrayBuffer + (first + i); };
+      return assemble<kMode>(ctx, inOrder, count, true, true, walk);
+    }
     auto rec = [ctx, first, indices](int32_t i) {
       return __glArrayRecord(ctx, indices ? int32_t(indices[first + i]) : first + i);
     };

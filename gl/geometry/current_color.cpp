@@ -2,6 +2,7 @@
 // colour material off on an RGBA visual, six colour entries are replaced by
 // variants that keep the scaled colour themselves.
 #include "current_color.h"
+#include <emmintrin.h>
 #include <cstring>
 #include "dispatch.h"
 #include "empty_procs.h"
@@ -34,6 +35,26 @@ void setFloatDirect(RenderingContext* ctx, GLfloat r, GLfloat g, GLfloat b) {
   ctx->colorChanged = 1;
 }
 
+// scaleComponent of red, green, blue and alpha at once: the patterns clamped
+// as integers (negative ones and negative zero to zero, 1.0 and above,
+// infinity and NaN included, to 1.0), then scaled, 1.0 giving the maximum
+// itself.
+__m128 scaleColor(const RenderingContext* ctx, __m128 c) {
+  const __m128 maxRbga = _mm_loadu_ps(ctx->colorMax);
+  const __m128 max = _mm_shuffle_ps(maxRbga, maxRbga, _MM_SHUFFLE(3, 1, 2, 0));
+  const __m128i bits = _mm_castps_si128(c);
+  const __m128i one = _mm_set1_epi32(0x3F800000);
+  const __m128i notNegative = _mm_andnot_si128(_mm_srai_epi32(bits, 31), bits);
+  const __m128i above = _mm_cmpgt_epi32(notNegative, one);
+  const __m128i clamped = _mm_or_si128(_mm_andnot_si128(above, notNegative), _mm_and_si128(above, one));
+  return _mm_mul_ps(_mm_castsi128_ps(clamped), max);
+}
+
+void storeRgb(float* out, __m128 rgb) {
+  _mm_storel_pi(reinterpret_cast<__m64*>(out), rgb);
+  _mm_store_ss(out + 2, _mm_movehl_ps(rgb, rgb));
+}
+
 void setBytesDirect(RenderingContext* ctx, const GLubyte* c, int count) {
   for (int i = 0; i < count; ++i) {
     ctx->currentColor[i] = ctx->byteToFloat[c[i]];
@@ -59,13 +80,22 @@ void __glColor3fDirect(GLfloat r, GLfloat g, GLfloat b) {
   ctx->currentScaledColor[3] = ctx->colorMax[3];
 }
 
+// An alpha equal to the current one stays with its scaled form (one set by
+// bytes has its own) and its sign of zero.
 void __glColor4fDirect(GLfloat r, GLfloat g, GLfloat b, GLfloat a) {
   RenderingContext* ctx = __glGetCurrentContext();
-  setFloatDirect(ctx, r, g, b);
+  const __m128 color = _mm_setr_ps(r, g, b, a);
+  const __m128 scaled = scaleColor(ctx, color);
   if (a != ctx->currentColor[3]) {
-    ctx->currentColor[3] = a;
-    ctx->currentScaledColor[3] = scaleComponent(a, ctx->colorMax[3]);
+    _mm_storeu_ps(ctx->currentColor, color);
+    _mm_storeu_ps(ctx->currentScaledColor, scaled);
+  } else {
+    ctx->currentColor[0] = r;
+    ctx->currentColor[1] = g;
+    ctx->currentColor[2] = b;
+    storeRgb(ctx->currentScaledColor, scaled);
   }
+  ctx->colorChanged = 1;
 }
 
 void __glColor3ubDirect(GLubyte r, GLubyte g, GLubyte b) {

@@ -84,20 +84,34 @@ uint32_t layoutKey(const RenderingContext* ctx) {
 }
 
 template <int kSize>
-void cacheVertex(const GLfloat* p) {
-  RenderingContext* ctx = __glGetCurrentContext();
-  if (ctx->vertexCacheCount == kVertexCacheSize)
-    ctx->cacheFlushEntries[ctx->vertexCachePrimitive](ctx, kCacheFlushFull);
+__attribute__((always_inline)) inline void storeVertex(RenderingContext* ctx, GLfloat x, GLfloat y, GLfloat z,
+                                                       GLfloat w) {
   VertexRecord* v = ctx->vertexCache + ctx->vertexCacheCount;
   ctx->vertexCacheCount += ctx->vertexCacheStep;
   ctx->vertexCacheFlags |= kSize == 2 ? 1 : kSize == 3 ? 2 : 4;
   v->vertexFlags = ctx->currentEdgeFlag | uint32_t(kSize - 1) << kVertexCoordsShift;
-  v->objCoords[0] = p[0];
-  v->objCoords[1] = p[1];
-  v->objCoords[2] = kSize >= 3 ? p[2] : 0.0f;
-  v->objCoords[3] = kSize == 4 ? p[3] : 1.0f;
+  v->objCoords[0] = x;
+  v->objCoords[1] = y;
+  v->objCoords[2] = z;
+  v->objCoords[3] = w;
   v->colorPtr = v->frontColor;
   ctx->cacheAttributeProc(ctx, v);
+}
+
+// A full cache is drawn before the next vertex goes in; out of line, so
+// that the entries' common path keeps nothing around a call.
+template <int kSize>
+__attribute__((noinline)) void storeAfterFlush(RenderingContext* ctx, GLfloat x, GLfloat y, GLfloat z, GLfloat w) {
+  ctx->cacheFlushEntries[ctx->vertexCachePrimitive](ctx, kCacheFlushFull);
+  storeVertex<kSize>(ctx, x, y, z, w);
+}
+
+template <int kSize>
+__attribute__((always_inline)) inline void cacheVertex(GLfloat x, GLfloat y, GLfloat z, GLfloat w) {
+  RenderingContext* ctx = __glGetCurrentContext();
+  if (ctx->vertexCacheCount == kVertexCacheSize) [[unlikely]]
+    return storeAfterFlush<kSize>(ctx, x, y, z, w);
+  storeVertex<kSize>(ctx, x, y, z, w);
 }
 }  // namespace
 
@@ -128,13 +142,10 @@ extern "C" void __glEndCached() {
   ctx->beginState = 0;
 }
 
-extern "C" void __glVertex2fvCached(const GLfloat* v) { cacheVertex<2>(v); }
-extern "C" void __glVertex3fvCached(const GLfloat* v) { cacheVertex<3>(v); }
-extern "C" void __glVertex4fvCached(const GLfloat* v) { cacheVertex<4>(v); }
-extern "C" void __glVertex3fCached(GLfloat x, GLfloat y, GLfloat z) {
-  const GLfloat p[3] = {x, y, z};
-  cacheVertex<3>(p);
-}
+extern "C" void __glVertex2fvCached(const GLfloat* v) { cacheVertex<2>(v[0], v[1], 0.0f, 1.0f); }
+extern "C" void __glVertex3fvCached(const GLfloat* v) { cacheVertex<3>(v[0], v[1], v[2], 1.0f); }
+extern "C" void __glVertex4fvCached(const GLfloat* v) { cacheVertex<4>(v[0], v[1], v[2], v[3]); }
+extern "C" void __glVertex3fCached(GLfloat x, GLfloat y, GLfloat z) { cacheVertex<3>(x, y, z, 1.0f); }
 
 void __glEndCachedPrimitive(RenderingContext* ctx) {
   ctx->cacheFlushEntries[ctx->vertexCachePrimitive](ctx, kCacheFlushEnd);

@@ -1,12 +1,16 @@
 // The array fetch table against the immediate commands, the array picker's
 // rows and columns, the element buffer's growth, the fast batch transform's
 // clip codes and summary, and the list-compile form of glDrawArrays.
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 #include "gl/geometry/array_fetch.h"
 #include "gl/geometry/array_path.h"
+#include "gl/geometry/lighting.h"
+#include "board/empty_procs.h"
 #include "recorder.h"
 
 namespace {
@@ -389,6 +393,110 @@ TEST_F(FastTransform, MarkedVerticesAreLeftAlone) {
   __glBoardTransformBatchProcA(ctx, 0, 0, 2);
   EXPECT_EQ(records[0].vertexFlags, uint32_t(kVertexCulled));
   EXPECT_EQ(ctx->boardBatchClipCodes, 0u);
+}
+
+// Clip codes, 1/w and window coordinates of one clip vector: the composite's
+// first column is the vector and every other entry negative zero, so the
+// object point (1, 0, 0) transforms to it bit for bit (negative zero and
+// NaN included).
+struct ClipCase {
+  const char* name;
+  float c[4];
+  uint32_t codes;
+};
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr uint32_t kL = kVertexClipLeft, kR = kVertexClipRight, kB = kVertexClipBottom, kT = kVertexClipTop,
+                   kN = kVertexClipNear, kF = kVertexClipFar;
+
+const ClipCase kClipCases[] = {
+    {"Inside", {0.5f, -0.5f, 0.25f, 1.0f}, 0},
+    {"OnEveryPlane", {1.0f, -1.0f, -1.0f, 1.0f}, 0},
+    {"JustBeyondRight", {1.00000012f, 0.0f, 0.0f, 1.0f}, kR},
+    {"BeyondEveryLowSide", {-2.0f, -2.0f, -2.0f, 1.0f}, kL | kB | kN},
+    {"BeyondEveryHighSide", {2.0f, 2.0f, 2.0f, 1.0f}, kR | kT | kF},
+    {"InsideWTwo", {-1.5f, 1.5f, 0.5f, 2.0f}, 0},
+    {"BeyondTopWTwo", {0.0f, 2.5f, 0.0f, 2.0f}, kT},
+    {"NegativeWOneBeyond", {-3.0f, 0.0f, 0.0f, -1.0f}, kL | kB | kT | kN | kF},
+    {"NegativeZeroW", {0.5f, 0.0f, -0.0f, -0.0f}, kR | kB | kT | kN | kF},
+    {"EyeWithNegativeZeroW", {-0.0f, 0.0f, -0.0f, -0.0f}, 0x3F0000u},
+    {"PositiveNaNBeyondRight", {kNaN, 0.0f, 0.0f, 1.0f}, kR},
+    {"NegativeNaNBeyondBottom", {0.0f, -kNaN, 0.0f, 1.0f}, kB},
+    {"InfinityBeyondFar", {0.0f, 0.0f, kInf, 1.0f}, kF},
+    {"NegativeInfinityBeyondNear", {0.0f, 0.0f, -kInf, 1.0f}, kN},
+    {"InfiniteWHoldsEverything", {1e30f, -1e30f, 0.0f, kInf}, 0},
+    {"NaNWHoldsEverything", {0.5f, 0.0f, 0.0f, kNaN}, 0},
+    {"NegativeNaNWHasBothSides", {0.5f, 0.0f, 0.0f, -kNaN}, 0x3F0000u},
+};
+
+uint32_t bitsOf(float f) {
+  uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+
+// The same bits, or both NaN (the payload of a NaN result is the FPU's).
+::testing::AssertionResult sameFloat(float got, float want) {
+  if (bitsOf(got) == bitsOf(want) || (std::isnan(got) && std::isnan(want))) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << got << " (0x" << std::hex << bitsOf(got) << ") against " << want << " (0x"
+                                       << bitsOf(want) << ")";
+}
+
+class FastTransformCodes : public FastTransform, public ::testing::WithParamInterface<ClipCase> {};
+
+TEST_P(FastTransformCodes, CodesOneOverWAndWindowOfTheVector) {
+  const ClipCase& k = GetParam();
+  float* m = composite();
+  for (int i = 0; i < 16; ++i) m[i] = i < 4 ? k.c[i] : -0.0f;
+  place(0, 1.0f, 0.0f, 0.0f);
+  __glBoardTransformBatchProcA(ctx, 0, 0, 1);
+  const VertexRecord& v = records[0];
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(bitsOf(v.clipCoords[i]), bitsOf(k.c[i])) << "clip " << i;
+  EXPECT_EQ(v.vertexFlags & kVertexClipCodes, k.codes);
+  EXPECT_EQ(ctx->boardBatchClipCodes, k.codes == 0 ? 0u : k.codes | 0x1);
+  const float w = k.c[3];
+  const uint32_t wMagnitude = bitsOf(w) & 0x7FFFFFFFu;
+  const float invW = wMagnitude == 0x3F800000u ? w : wMagnitude == 0 ? 0.0f : 1.0f / w;
+  EXPECT_TRUE(sameFloat(v.invW, invW));
+  if (k.codes != 0) {
+    EXPECT_EQ(v.winCoords[0], -1.0f) << "no window coordinates formed";
+    return;
+  }
+  const float* t = ctx->viewportTransform;
+  EXPECT_TRUE(sameFloat(v.winCoords[0], (k.c[0] * t[kViewXScale]) * invW + t[kViewXOffset]));
+  EXPECT_TRUE(sameFloat(v.winCoords[1], (k.c[1] * t[kViewYScale]) * invW + t[kViewYOffset]));
+  EXPECT_TRUE(sameFloat(v.winCoords[2], (k.c[2] * t[kViewZScale]) * invW + t[kViewZOffset]));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FastTransformCodes, ::testing::ValuesIn(kClipCases),
+                         [](const ::testing::TestParamInfo<ClipCase>& i) { return std::string(i.param.name); });
+
+// Without lighting or vertex fog the chosen transform marks both faces lit
+// (their colours are the vertex's own); with a light it leaves them to the
+// completion.
+TEST_F(FastTransform, TheUnlitChoiceMarksBothFacesLit) {
+  ctx->clipPlaneEnables = 0;
+  ctx->textureEnables[0] = 0;
+  ctx->arrayFlags &= ~uint32_t(kArrayCullVertex);
+  ctx->bothTexturesActive = ctx->anyTextureActive = 0;
+  const LightVertexProc light = ctx->lightVertexProc;
+  for (const bool unlit : {true, false}) {
+    ctx->lightVertexProc = unlit ? __glNoOp1<int32_t, VertexRecord*> : __glLightVertexRgb;
+    ArrayBatchProc chosen = nullptr;
+    __glChooseBatchTransform(ctx, &chosen);
+    place(0, 0.1f, 0.0f, 0.0f);
+    place(1, 5.0f, 0.0f, 0.0f);
+    records[2].vertexFlags = kVertexCulled;
+    chosen(ctx, 0, 0, 3);
+    const uint32_t faces = kVertexFrontLit | kVertexBackLit;
+    EXPECT_EQ(records[0].vertexFlags & faces, unlit ? faces : 0u) << (unlit ? "unlit" : "lit");
+    EXPECT_EQ(records[1].vertexFlags & faces, unlit ? faces : 0u) << (unlit ? "unlit" : "lit");
+    EXPECT_EQ(records[2].vertexFlags, uint32_t(kVertexCulled)) << "a marked vertex is left alone";
+    EXPECT_EQ(records[0].vertexFlags & kVertexClipCodes, 0u);
+    EXPECT_EQ(records[1].vertexFlags & kVertexClipCodes, uint32_t(kVertexClipRight));
+  }
+  ctx->lightVertexProc = light;
 }
 
 // --- the list-compile form ------------------------------------------------------------------

@@ -1,5 +1,7 @@
 // Current attributes: conversions, the scaled colour and the colour entries
 // chosen for the state.
+#include <cstring>
+#include <limits>
 #include "geometry_context.h"
 
 namespace {
@@ -149,5 +151,75 @@ TEST_F(CurrentAttributes, ScaledColourPairsTheChannelMaximaRedBlueGreenAlpha) {
   ctx->colorMax[3] = 1.0f;
   glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
   EXPECT_EQ(scaled(), (std::vector<float>{31.0f, 63.0f, 15.0f, 1.0f}));
+}
+
+// Every channel of the direct float colour against the rule by bit pattern:
+// zero, negative patterns and negative zero give +0, 1.0 and above (infinity
+// and NaN of either sign by their patterns) the maximum, else value × maximum.
+struct ScaleCase {
+  const char* name;
+  float value;
+};
+
+const ScaleCase kScaleCases[] = {
+    {"Half", 0.5f},
+    {"One", 1.0f},
+    {"JustBelowOne", 0.99999994f},
+    {"AboveOne", 3.0f},
+    {"Zero", 0.0f},
+    {"NegativeZero", -0.0f},
+    {"Negative", -0.25f},
+    {"SmallestDenormal", 1.4e-45f},
+    {"Infinity", std::numeric_limits<float>::infinity()},
+    {"NegativeInfinity", -std::numeric_limits<float>::infinity()},
+    {"NaN", std::numeric_limits<float>::quiet_NaN()},
+    {"NegativeNaN", -std::numeric_limits<float>::quiet_NaN()},
+};
+
+uint32_t patternOf(float f) {
+  uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+
+float byRule(float c, float max) {
+  const int32_t bits = int32_t(patternOf(c));
+  return bits <= 0 ? 0.0f : bits >= 0x3F800000 ? max : c * max;
+}
+
+class DirectScale : public CurrentAttributes, public ::testing::WithParamInterface<ScaleCase> {};
+
+TEST_P(DirectScale, EachChannelByTheRuleWithItsOwnMaximum) {
+  const float v = GetParam().value;
+  ctx->colorMax[0] = 31.0f, ctx->colorMax[1] = 15.0f, ctx->colorMax[2] = 63.0f, ctx->colorMax[3] = 255.0f;
+  const float max[4] = {31.0f, 63.0f, 15.0f, 255.0f};   // red, green, blue, alpha
+  DispatchSlots& s = ctx->dispatchTable.slots;
+  for (int channel = 0; channel < 4; ++channel) {
+    float in[4] = {0.75f, 0.75f, 0.75f, 0.125f};
+    in[channel] = v;
+    s.glColor4f(0.0f, 0.0f, 0.0f, 0.5f);
+    s.glColor4f(in[0], in[1], in[2], in[3]);
+    for (int k = 0; k < 4; ++k) {
+      EXPECT_EQ(patternOf(ctx->currentScaledColor[k]), patternOf(byRule(in[k], max[k])))
+          << "channel " << channel << " lane " << k;
+      EXPECT_EQ(patternOf(ctx->currentColor[k]), patternOf(in[k])) << "channel " << channel << " lane " << k;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, DirectScale, ::testing::ValuesIn(kScaleCases),
+                         [](const ::testing::TestParamInfo<ScaleCase>& i) { return std::string(i.param.name); });
+
+// An alpha equal to the current one keeps the current one's sign of zero and
+// scaled form; red, green and blue change.
+TEST_F(CurrentAttributes, AnEqualAlphaKeepsItsPatternAndScaledForm) {
+  DispatchSlots& s = ctx->dispatchTable.slots;
+  s.glColor4f(0.0f, 0.0f, 0.0f, 0.0f);
+  ctx->currentScaledColor[3] = 5.0f;
+  s.glColor4f(0.5f, 1.0f, 2.0f, -0.0f);
+  EXPECT_EQ(patternOf(ctx->currentColor[3]), 0u);
+  EXPECT_EQ(ctx->currentScaledColor[3], 5.0f);
+  EXPECT_EQ(color(), (std::vector<float>{0.5f, 1.0f, 2.0f, 0.0f}));
+  EXPECT_EQ(scaled(), (std::vector<float>{127.5f, 255.0f, 255.0f, 5.0f}));
 }
 }  // namespace
