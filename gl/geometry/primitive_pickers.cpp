@@ -76,6 +76,7 @@ void __glChooseFaceMap(RenderingContext* ctx) {
   ctx->faceMap[1] = positiveIsFront ? 0 : 1;
   ctx->faceMap[2] = uint8_t(ctx->polygonModeFront & 0xF);
   ctx->faceMap[3] = uint8_t(ctx->polygonModeBack & 0xF);
+  __glChooseSmoothTriangleNeeds(ctx);
 }
 
 void __glChoosePointProcs(RenderingContext* ctx) {

@@ -84,6 +84,8 @@ void __glCompletePrev23Vertices(RenderingContext* ctx);
 float __glSignedArea(const VertexRecord* a, const VertexRecord* b, const VertexRecord* c);
 void __glRenderTriangleFlat(RenderingContext* ctx, VertexRecord* a, VertexRecord* b, VertexRecord* c);
 void __glRenderTriangleSmooth(RenderingContext* ctx, VertexRecord* a, VertexRecord* b, VertexRecord* c);
+// The smoothTriangleNeeds words, from the need words and the lighting procedure.
+void __glChooseSmoothTriangleNeeds(RenderingContext* ctx);
 void __glRenderTrianglePolygonMode(RenderingContext* ctx, VertexRecord* a, VertexRecord* b, VertexRecord* c);
 void __glRenderTriangleEdges(RenderingContext* ctx, VertexRecord* a, VertexRecord* b, VertexRecord* c);
 void __glRenderTriangleVertices(RenderingContext* ctx, VertexRecord* a, VertexRecord* b, VertexRecord* c);

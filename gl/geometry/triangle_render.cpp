@@ -1,6 +1,7 @@
 // The core triangle procedures: facing, culling, the face colour, lazy
 // completion of the vertices drawn and the polygon mode.
 #include <cstring>
+#include "board/empty_procs.h"
 #include "primitives.h"
 #include "vertex_path.h"
 
@@ -79,14 +80,49 @@ void __glRenderTriangleFlat(RenderingContext* ctx, VertexRecord* a, VertexRecord
   p->colorPtr = p->frontColor;
 }
 
-void __glRenderTriangleSmooth(RenderingContext* ctx, VertexRecord* a, VertexRecord* b, VertexRecord* c) {
-  float area = __glSignedArea(a, b, c);
-  if (isZero(area)) return;
-  Facing f = facingOf(ctx, area);
-  if (f.face == ctx->culledFace) return;
-  aimAndCompleteSmooth(ctx, a, b, c, f);
+namespace {
+[[gnu::noinline]] void completeEach(RenderingContext* ctx, VertexRecord* a, VertexRecord* b, VertexRecord* c,
+                                    uint32_t need) {
+  __glCompleteVertex(ctx, a, need);
+  __glCompleteVertex(ctx, b, need);
+  __glCompleteVertex(ctx, c, need);
+}
+
+// One test for the three corners, which are most often complete already.
+void completeCorners(RenderingContext* ctx, VertexRecord* a, VertexRecord* b, VertexRecord* c, uint32_t need) {
+  if (need & ~(a->vertexFlags & b->vertexFlags & c->vertexFlags)) completeEach(ctx, a, b, c, need);
+}
+
+[[gnu::noinline]] void fillBackColored(RenderingContext* ctx, VertexRecord* a, VertexRecord* b, VertexRecord* c) {
+  a->colorPtr = a->backColor;
+  b->colorPtr = b->backColor;
+  c->colorPtr = c->backColor;
+  completeCorners(ctx, a, b, c, ctx->smoothTriangleNeeds[1]);
   ctx->triangleFill(ctx, a, b, c);
   restoreColors(a, b, c);
+}
+}  // namespace
+
+// Without lighting the lit colour is the one given: asking for it would only
+// call the empty lighting procedure for every corner.
+void __glChooseSmoothTriangleNeeds(RenderingContext* ctx) {
+  const bool nothingLit = ctx->lightVertexProc == __glNoOp1<int32_t, VertexRecord*>;
+  const uint32_t lit = nothingLit ? uint32_t(kVertexFrontLit | kVertexBackLit) : 0u;
+  for (int face = 0; face < 2; ++face)
+    ctx->smoothTriangleNeeds[face] = (ctx->vertexNeeds[0] | ctx->vertexNeeds[1 + face]) & ~lit;
+}
+
+void __glRenderTriangleSmooth(RenderingContext* ctx, VertexRecord* a, VertexRecord* b, VertexRecord* c) {
+  const float area = __glSignedArea(a, b, c);
+  if (isZero(area)) return;
+  const int32_t face = ctx->faceMap[signBitSet(area) ? 0 : 1];
+  if (face == ctx->culledFace) return;
+  if (face && (ctx->rasterModeFlags & RasterTwoSided)) return fillBackColored(ctx, a, b, c);
+  a->colorPtr = a->frontColor;
+  b->colorPtr = b->frontColor;
+  c->colorPtr = c->frontColor;
+  completeCorners(ctx, a, b, c, ctx->smoothTriangleNeeds[0]);
+  ctx->triangleFill(ctx, a, b, c);
 }
 
 // Outlines and vertices still show a degenerate triangle.

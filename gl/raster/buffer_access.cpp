@@ -113,12 +113,6 @@ int __glBeginColorDepthBufferAccess(RenderingContext* ctx) {
 }
 void __glEndColorDepthBufferAccess(RenderingContext* ctx) { endAccess(ctx); }
 
-bool __glAccessHoldsDrawableLock(const RenderingContext* ctx) {
-  const int32_t n = ctx->bufferAccessNesting;
-  return ctx->bufferAccessDepth > 0 && n > 0 && n <= kBufferAccessNestingLimit &&
-         ctx->bufferAccessRecords[n - 1].drawableLocked;
-}
-
 bool __glPointInClipRects(RenderingContext* ctx, int32_t x, int32_t y) {
   const WglDrawableRecord* d = drawableOf(ctx->drawable);
   if (!d || d->clipRectCount <= 0) return false;

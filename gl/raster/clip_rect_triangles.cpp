@@ -197,6 +197,15 @@ bool settledUncut(RenderingContext* ctx, VertexRecord* const original[3], const 
   return (codes[0] & codes[1] & codes[2]) != 0;
 }
 
+// No corner on the outer side of any border: the same compares as the side
+// bits, without building them.
+bool insideRect(const VertexRecord* a, const VertexRecord* b, const VertexRecord* c, const RectClipBounds& r) {
+  const float ax = a->winCoords[0], bx = b->winCoords[0], cx = c->winCoords[0];
+  const float ay = a->winCoords[1], by = b->winCoords[1], cy = c->winCoords[1];
+  return !(ax < r.x0 || bx < r.x0 || cx < r.x0 || ax > r.x1 || bx > r.x1 || cx > r.x1 || ay < r.y0 || by < r.y0 ||
+           cy < r.y0 || ay > r.y1 || by > r.y1 || cy > r.y1);
+}
+
 // Rectangles from `from` on, once one of them cuts the triangle: the cut
 // store, large, lives only in this frame.
 [[gnu::noinline]] void drawCutFrom(RenderingContext* ctx, VertexRecord* const original[3],
@@ -212,25 +221,9 @@ bool settledUncut(RenderingContext* ctx, VertexRecord* const original[3], const 
   }
 }
 
-}  // namespace
-
-uint32_t __glRectClipCodeOf(const VertexRecord* v, const RectClipBounds& r) {
-  const float x = v->winCoords[0], y = v->winCoords[1];
-  uint32_t code = 0;
-  if (x < r.x0) code |= kSideLeft;
-  if (x > r.x1) code |= kSideRight;
-  if (y < r.y0) code |= kSideBelow;
-  if (y > r.y1) code |= kSideAbove;
-  return code;
-}
-
-void __glComputeClipRectCodes(RenderingContext*, RectClipVertex* copy, const RectClipBounds* rect) {
-  copy->rectClipCode = __glRectClipCodeOf(&copy->vertex, *rect);
-}
-
-void __glRenderTriangleClipRects(RenderingContext* ctx, VertexRecord* a, VertexRecord* b, VertexRecord* c) {
+// Every rectangle of the clip list in turn, under the lock.
+[[gnu::noinline]] void drawThroughClipList(RenderingContext* ctx, VertexRecord* a, VertexRecord* b, VertexRecord* c) {
   DrawableBuffers* buffers = ctx->drawable;
-  if (!buffers) return ctx->savedDrawTriangleProc(ctx, a, b, c);
   // One buffer access for the whole call: the front buffer's lock reads the
   // clip list afresh, and no fill's own access rebuilds it under the loop.
   // Inside a primitive's access bracket the lock is held already, the clip
@@ -254,4 +247,35 @@ void __glRenderTriangleClipRects(RenderingContext* ctx, VertexRecord* a, VertexR
   }
   __glCloseBufferAccess(ctx);
   if (!locked) buffers->unlockProc(buffers);
+}
+
+}  // namespace
+
+uint32_t __glRectClipCodeOf(const VertexRecord* v, const RectClipBounds& r) {
+  const float x = v->winCoords[0], y = v->winCoords[1];
+  uint32_t code = 0;
+  if (x < r.x0) code |= kSideLeft;
+  if (x > r.x1) code |= kSideRight;
+  if (y < r.y0) code |= kSideBelow;
+  if (y > r.y1) code |= kSideAbove;
+  return code;
+}
+
+void __glComputeClipRectCodes(RenderingContext*, RectClipVertex* copy, const RectClipBounds* rect) {
+  copy->rectClipCode = __glRectClipCodeOf(&copy->vertex, *rect);
+}
+
+void __glRenderTriangleClipRects(RenderingContext* ctx, VertexRecord* a, VertexRecord* b, VertexRecord* c) {
+  DrawableBuffers* buffers = ctx->drawable;
+  if (!buffers) return ctx->savedDrawTriangleProc(ctx, a, b, c);
+  // The usual case: inside a primitive's granted access bracket, which holds
+  // the lock and read the clip list, a lone rectangle holding the whole
+  // triangle. The bracket stays open around the triangle procedure, so
+  // nesting one more level here would change nothing.
+  if (__glAccessHoldsDrawableLock(ctx) && ctx->bufferAccessGranted) {
+    const WglDrawableRecord* drawable = buffers->owner;
+    if (drawable && drawable->clipRectCount == 1 && insideRect(a, b, c, boundsOf(ctx, drawable->clipRects[0])))
+      return ctx->savedDrawTriangleProc(ctx, a, b, c);
+  }
+  drawThroughClipList(ctx, a, b, c);
 }

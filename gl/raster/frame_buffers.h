@@ -36,7 +36,11 @@ bool __glPointInClipRects(RenderingContext* ctx, int32_t x, int32_t y);
 // Whether an open access bracket of the context already holds its drawable
 // lock (the software path's begin took it), so that work inside needs no
 // lock of its own.
-bool __glAccessHoldsDrawableLock(const RenderingContext* ctx);
+inline bool __glAccessHoldsDrawableLock(const RenderingContext* ctx) {
+  const int32_t n = ctx->bufferAccessNesting;
+  return ctx->bufferAccessDepth > 0 && n > 0 && n <= kBufferAccessNestingLimit &&
+         ctx->bufferAccessRecords[n - 1].drawableLocked;
+}
 // A front-buffer pixel hidden by another window: stores skip it, fetches give 0.
 inline bool __glOutsideFrontClip(RenderingContext* ctx, int32_t x, int32_t y) {
   return (ctx->rasterModeFlags & RasterFrontBuffer) && !__glPointInClipRects(ctx, x, y);

@@ -70,6 +70,7 @@ struct GeometrySlotsRegion {
   TriangleProc renderTriangleAsLines;
   uint8_t faceMap[4];      // face of negative area, face of positive area, front and back polygon modes
   uint8_t culledFace;      // 0 front, 1 back, 2 none
+  uint32_t smoothTriangleNeeds[2];   // what a smooth triangle completes in its corners, by colour face
 
   VertexProc pointVertexProc;
   VertexProc drawPointProc;

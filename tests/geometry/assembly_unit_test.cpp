@@ -259,6 +259,32 @@ TEST_F(TriangleProcedures, BackFaceKeepsItsPolygonModeWithOneSidedLighting) {
   for (auto& x : v) EXPECT_EQ(x.colorPtr, x.frontColor);
 }
 
+// Lighting that computes something is asked for once per corner drawn, for
+// the face whose colour the triangle shows.
+int litCorners[2];
+void countLitCorner(RenderingContext*, int32_t face, VertexRecord*) { ++litCorners[face]; }
+
+TEST_F(TriangleProcedures, SmoothCornersAreLitOnceForTheFaceTheyShow) {
+  litCorners[0] = litCorners[1] = 0;
+  ctx->lightVertexProc = countLitCorner;
+  standInValidate(ctx);
+  ctx->triangleFill = recordFill;
+  draw(__glRenderTriangleSmooth);
+  draw(__glRenderTriangleSmooth);
+  EXPECT_EQ(recorded, (std::vector<std::string>{"fill 0,1,2", "fill 0,1,2"}));
+  EXPECT_EQ(litCorners[0], 3);
+  for (auto& x : v) EXPECT_TRUE(x.vertexFlags & kVertexFrontLit);
+
+  ctx->rasterModeFlags |= RasterTwoSided;
+  ctx->vertexNeeds[2] = kVertexBackLit;
+  __glChooseSmoothTriangleNeeds(ctx);
+  std::swap(v[1].winCoords, v[2].winCoords);   // clockwise: back
+  draw(__glRenderTriangleSmooth);
+  EXPECT_EQ(litCorners[1], 3);
+  EXPECT_EQ(litCorners[0], 3);
+  for (auto& x : v) EXPECT_EQ(x.colorPtr, x.frontColor);
+}
+
 float* colourSeen[3];
 void seeColours(RenderingContext*, VertexRecord* a, VertexRecord* b, VertexRecord* c) {
   colourSeen[0] = a->colorPtr, colourSeen[1] = b->colorPtr, colourSeen[2] = c->colorPtr;

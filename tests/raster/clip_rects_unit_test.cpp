@@ -2,6 +2,9 @@
 // once across rectangle borders, attributes carried to the cut corners, the
 // edges a polygon mode draws, the shortcut and an empty clip list.
 #include <cstring>
+#include <limits>
+#include <ostream>
+#include <string>
 #include <set>
 #include <utility>
 #include "path_harness.h"
@@ -159,3 +162,96 @@ TEST(ClipRects, VerticesMadeByTheViewVolumeCutAreDrawnOnceAcrossRectangles) {
   EXPECT_EQ(drawViewVolumeCutWithRects({{0, 0, 8, 16}, {8, 0, 16, 16}}), whole);
   EXPECT_EQ(drawViewVolumeCutWithRects({{0, 0, 16, 5}, {0, 5, 3, 11}, {3, 5, 16, 11}, {0, 11, 16, 16}}), whole);
 }
+
+// Inside a primitive's access bracket, which holds the drawable lock, a lone
+// rectangle is decided without the clip-list walk: every triangle must reach
+// the triangle procedure as it does through the walk outside a bracket, the
+// caller's own vertices when they lie inside, cut copies when they cross.
+namespace {
+struct LoneRectCase {
+  const char* name;
+  float corners[3][2];
+  bool callersDrawn;   // the caller's vertices drawn uncut
+};
+void PrintTo(const LoneRectCase& c, std::ostream* os) { *os << c.name; }
+
+struct Seen {
+  std::vector<Recorded> triangles;
+  std::vector<bool> callersVertices;
+};
+Seen seen;
+const VertexRecord* callers[3];
+void recordWithOrigin(RenderingContext* ctx, VertexRecord* a, VertexRecord* b, VertexRecord* c) {
+  record(ctx, a, b, c);
+  seen.triangles.push_back(recorded.back());
+  seen.callersVertices.push_back(a == callers[0] && b == callers[1] && c == callers[2]);
+}
+
+bool sameTriangles(const std::vector<Recorded>& p, const std::vector<Recorded>& q) {
+  if (p.size() != q.size()) return false;
+  for (size_t i = 0; i < p.size(); ++i)
+    for (int k = 0; k < 3; ++k)
+      if (std::memcmp(&p[i].x[k], &q[i].x[k], sizeof(float)) || std::memcmp(&p[i].y[k], &q[i].y[k], sizeof(float)) ||
+          p[i].edge[k] != q[i].edge[k])
+        return false;
+  return true;
+}
+
+Seen drawLoneRect(const LoneRectCase& c, bool inBracket) {
+  PathHarness h(10, 16, false);
+  EXPECT_TRUE(h.choose(RasterFrontBuffer));
+  h.ctx->savedDrawTriangleProc = recordWithOrigin;
+  h.ctx->beginBufferAccess = __glBeginBufferAccess;
+  h.ctx->endBufferAccess = __glEndBufferAccess;
+  h.setClipRects({{2, 3, 12, 13}});
+  VertexRecord v[3];
+  for (int i = 0; i < 3; ++i) {
+    v[i] = vertexAt(c.corners[i][0], c.corners[i][1]);
+    callers[i] = &v[i];
+  }
+  h.ctx->provokingVertex = &v[2];
+  seen = {};
+  recorded.clear();
+  if (inBracket) {
+    EXPECT_TRUE(__glOpenBufferAccess(h.ctx));
+    EXPECT_TRUE(__glAccessHoldsDrawableLock(h.ctx));
+  }
+  h.ctx->drawTriangleProc(h.ctx, &v[0], &v[1], &v[2]);
+  if (inBracket) __glCloseBufferAccess(h.ctx);
+  EXPECT_EQ(h.ctx->bufferAccessDepth, 0);
+  return seen;
+}
+
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+const LoneRectCase kLoneRectCases[] = {
+    {"Inside", {{4, 5}, {10, 5}, {4, 11}}, true},
+    {"OnEveryBorder", {{2, 3}, {12, 3}, {12, 13}}, true},
+    {"OnTheLeftAndBottomBorders", {{2, 3}, {7, 3}, {2, 9}}, true},
+    {"CrossesLeft", {{1.99f, 5}, {10, 5}, {4, 11}}, false},
+    {"CrossesRight", {{4, 5}, {12.01f, 5}, {4, 11}}, false},
+    {"CrossesBelow", {{4, 2.99f}, {10, 5}, {4, 11}}, false},
+    {"CrossesAbove", {{4, 5}, {10, 5}, {4, 13.01f}}, false},
+    {"CrossesTwoSides", {{0, 0}, {10, 5}, {4, 11}}, false},
+    {"HoldsTheRectangle", {{-10, -10}, {40, -10}, {-10, 40}}, false},
+    {"WhollyLeft", {{0, 5}, {1, 5}, {0, 11}}, false},
+    {"WhollyAbove", {{4, 14}, {10, 14}, {4, 15}}, false},
+    {"ACornerNotANumber", {{kNaN, 5}, {10, 5}, {4, 11}}, true},
+};
+
+class LoneRectangle : public ::testing::TestWithParam<LoneRectCase> {};
+
+TEST_P(LoneRectangle, InsideAnAccessBracketDrawsAsTheClipListWalkDoes) {
+  const Seen walked = drawLoneRect(GetParam(), false);
+  const Seen bracketed = drawLoneRect(GetParam(), true);
+  EXPECT_TRUE(sameTriangles(bracketed.triangles, walked.triangles));
+  EXPECT_EQ(bracketed.callersVertices, walked.callersVertices);
+  if (GetParam().callersDrawn) {
+    EXPECT_EQ(bracketed.callersVertices, std::vector<bool>{true});
+  } else {
+    for (bool callers : bracketed.callersVertices) EXPECT_FALSE(callers);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ClipRects, LoneRectangle, ::testing::ValuesIn(kLoneRectCases),
+                         [](const ::testing::TestParamInfo<LoneRectCase>& info) { return std::string(info.param.name); });
+}  // namespace
