@@ -38,10 +38,9 @@ constexpr int colorShift(int c) {
 // the value shifted down, nothing held.
 template <int32_t Format, int Channels>
 bool smoothBytesOfRun(int n, const uint32_t value[4], const uint32_t slope[4], uint8_t (*entry)[4]) {
-  bool inRange = true;
-  forEachChannel<Channels>([&](auto c) {
-    inRange = inRange && runStaysInRange(value[c], slope[c], n, 256u << colorShift<Format>(c));
-  });
+  const bool inRange = [&]<int... C>(std::integer_sequence<int, C...>) {
+    return runsStayInRange<(256u << colorShift<Format>(C))...>(value, slope, n);
+  }(std::make_integer_sequence<int, Channels>{});
   if (!inRange) return false;
   if constexpr (std::endian::native == std::endian::little) {
     // A whole chunk's entries are formed as words in a local block and copied

@@ -23,7 +23,7 @@ struct DepthTestFamily {
 // the compiler can carry out several positions at a time. Answers the
 // positions that failed.
 template <uint32_t Func, int Bytes, bool Wide, bool Write>
-uint32_t wholeChunk(uint32_t z, uint32_t dz, uint8_t* depth, bool leftToRight) {
+[[gnu::noinline]] uint32_t wholeChunk(uint32_t z, uint32_t dz, uint8_t* depth, bool leftToRight) {
   using Word = typename PixelWord<Bytes>::Type;
   Word stored[32], written[32];
   uint8_t* first = leftToRight ? depth : offsetBy(depth, -31 * Bytes);
@@ -48,6 +48,59 @@ uint32_t wholeChunk(uint32_t z, uint32_t dz, uint8_t* depth, bool leftToRight) {
   return failed;
 }
 
+// A chunk whose covered positions have gaps, position by position. Out of
+// line, so that runs do not pay for its registers. Answers the positions
+// that failed.
+template <uint32_t Func, int Bytes, bool Wide, bool Write>
+[[gnu::noinline]] uint32_t maskedPositions(uint32_t mask, const SpanletRecord* record) {
+  uint32_t z = record->spanZ.value;
+  const uint32_t dz = record->spanZ.slope;
+  uint8_t* depth = record->depthPtr.ptr;
+  const intptr_t step = intptr_t(record->pixelStep) * Bytes;
+  uint32_t failed = ~mask;
+  uint32_t position = kFirstPosition;
+  walkChunk(
+      mask,
+      [&](bool covered) {
+        if (!covered) return;
+        const uint32_t key = Wide ? z : z >> 16;
+        if (!comparisonHolds(GL_NEVER + Func, key, loadPixel<Bytes>(depth)))
+          failed |= position;
+        else if constexpr (Write)
+          storePixel<Bytes>(depth, key);
+      },
+      [&] {
+        depth = offsetBy(depth, step);
+        z += dz;
+        position >>= 1;
+      });
+  return failed;
+}
+
+// A run of n covered positions from position 0 (n below 32). Answers the
+// positions that failed.
+template <uint32_t Func, int Bytes, bool Wide, bool Write>
+inline uint32_t shortRun(int n, const SpanletRecord* record) {
+  uint32_t z = record->spanZ.value;
+  const uint32_t dz = record->spanZ.slope;
+  uint8_t* depth = record->depthPtr.ptr;
+  const intptr_t step = intptr_t(record->pixelStep) * Bytes;
+  uint8_t* const end = offsetBy(depth, n * step);
+  uint32_t failed = ~0u >> n;
+  uint32_t position = kFirstPosition;
+  do {
+    const uint32_t key = Wide ? z : z >> 16;
+    if (!comparisonHolds(GL_NEVER + Func, key, loadPixel<Bytes>(depth)))
+      failed |= position;
+    else if constexpr (Write)
+      storePixel<Bytes>(depth, key);
+    position >>= 1;
+    depth = offsetBy(depth, step);
+    z += dz;
+  } while (depth != end);
+  return failed;
+}
+
 }  // namespace
 
 template <uint32_t Key>
@@ -57,49 +110,21 @@ void __glDepthTestSpanlet(uint32_t mask, SpanletRecord* record) {
   constexpr bool kWrite = (Key & DepthIndexWrite) != 0;
   constexpr bool kStencil = (Key & DepthIndexStencil) != 0;
   constexpr int kBytes = kWide ? 4 : 2;
-  RenderingContext* ctx = record->spanContext;
   if constexpr (Key == DepthIndexStencil) {
-    ctx->afterDepthStage(0, record);
+    record->spanContext->afterDepthStage(0, record);
   } else if constexpr (kFunc == GL_ALWAYS - GL_NEVER && !kWrite) {
-    ctx->afterDepthStage(mask, record);
+    record->spanContext->afterDepthStage(mask, record);
   } else {
-    uint32_t z = record->spanZ.value;
-    const uint32_t dz = record->spanZ.slope;
-    uint8_t* depth = record->depthPtr.ptr;
-    const intptr_t step = intptr_t(record->pixelStep) * kBytes;
-    uint32_t failed = ~mask;
-    if (mask == ~0u) {
-      failed = wholeChunk<kFunc, kBytes, kWide, kWrite>(z, dz, depth, record->pixelStep > 0);
-    } else if (const int run = leadingRun(mask)) {
-      walkRun(run, [&](int i) {
-        const uint32_t zi = z + uint32_t(i) * dz;
-        const uint32_t key = kWide ? zi : zi >> 16;
-        uint8_t* element = offsetBy(depth, i * step);
-        if (!comparisonHolds(GL_NEVER + kFunc, key, loadPixel<kBytes>(element)))
-          failed |= kFirstPosition >> i;
-        else if constexpr (kWrite)
-          storePixel<kBytes>(element, key);
-      });
-    } else {
-      uint32_t position = kFirstPosition;
-      walkChunk(
-          mask,
-          [&](bool covered) {
-            if (!covered) return;
-            const uint32_t key = kWide ? z : z >> 16;
-            if (!comparisonHolds(GL_NEVER + kFunc, key, loadPixel<kBytes>(depth)))
-              failed |= position;
-            else if constexpr (kWrite)
-              storePixel<kBytes>(depth, key);
-          },
-          [&] {
-            depth = offsetBy(depth, step);
-            z += dz;
-            position >>= 1;
-          });
-    }
+    uint32_t failed;
+    if (mask == ~0u)
+      failed = wholeChunk<kFunc, kBytes, kWide, kWrite>(record->spanZ.value, record->spanZ.slope,
+                                                       record->depthPtr.ptr, record->pixelStep > 0);
+    else if (const int run = leadingRun(mask))
+      failed = shortRun<kFunc, kBytes, kWide, kWrite>(run, record);
+    else
+      failed = maskedPositions<kFunc, kBytes, kWide, kWrite>(mask, record);
     const uint32_t passed = ~failed;
-    if (kStencil || passed) ctx->afterDepthStage(passed, record);
+    if (kStencil || passed) record->spanContext->afterDepthStage(passed, record);
   }
 }
 
