@@ -1,4 +1,5 @@
 // The colour-and-store family and ColorStoreSpanletPicks.
+#include <type_traits>
 #include "ci_spanlet_members.h"
 #include "color_spanlets.h"
 #include "color_store_spanlets.h"
@@ -6,6 +7,7 @@
 #include "pixel_layouts.h"
 #include "spanlet_tables.h"
 #include "spanlet_walk.h"
+#include "unrolled.h"
 
 namespace {
 
@@ -100,18 +102,23 @@ template <int32_t Format, uint32_t Index>
   shadingOf<kSmooth>(record, value, slope);
   const uint32_t* dither = record->ditherPtr;
   if constexpr (kDither) record->ditherPtr += 32;
-  auto pixelAt = [&](int i) {
-    uint32_t at[3];
-    forEachChannel<3>([&](auto c) { at[c] = value[c] + uint32_t(i) * slope[c]; });
-    return static_cast<Word>(shadedPixel<Format>(at, kDither ? dither[i] : 0));
+  // The colours step as running sums (a vector of them in the compiled
+  // loop); a right-to-left chunk's block is filled from its end, memory order
+  // being the reverse of the positions there.
+  auto formBlock = [&](Word block[32], auto forward) {
+    uint32_t at[3] = {value[0], value[1], value[2]};
+    for (int i = 0; i < 32; ++i) {
+      block[forward ? i : 31 - i] = static_cast<Word>(shadedPixel<Format>(at, kDither ? dither[i] : 0));
+      forEachChannel<3>([&](auto c) { at[c] += slope[c]; });
+    }
   };
   Word block[32];
   uint8_t* dest = record->destPtr.ptr;
   if (record->pixelStep > 0) {
-    for (int k = 0; k < 32; ++k) block[k] = pixelAt(k);
+    formBlock(block, std::true_type{});
     std::memcpy(dest, block, sizeof block);
   } else {
-    for (int k = 0; k < 32; ++k) block[k] = pixelAt(31 - k);
+    formBlock(block, std::false_type{});
     std::memcpy(offsetBy(dest, -31 * L::kBytes), block, sizeof block);
   }
 }

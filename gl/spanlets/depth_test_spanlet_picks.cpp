@@ -28,23 +28,26 @@ template <uint32_t Func, int Bytes, bool Wide, bool Write>
   Word stored[32], written[32];
   uint8_t* first = leftToRight ? depth : offsetBy(depth, -31 * Bytes);
   std::memcpy(stored, first, sizeof stored);
-  auto keyAt = [&](int i) { const uint32_t zi = z + uint32_t(i) * dz; return Wide ? zi : zi >> 16; };
-  auto compare = [&](auto forward) {
-    uint32_t anyFailed = 0;
-    for (int k = 0; k < 32; ++k) {
-      const uint32_t key = keyAt(forward ? k : 31 - k);
-      const bool holds = comparisonHolds(GL_NEVER + Func, key, stored[k]);
-      written[k] = static_cast<Word>(holds ? key : stored[k]);
-      anyFailed |= holds ? 0u : 1u;
-    }
-    return anyFailed;
+  // The keys in memory order, z stepping as a running sum: a right-to-left
+  // chunk's are filled from the end.
+  Word key[32];
+  auto formKeys = [&](auto forward) {
+    for (int i = 0; i < 32; ++i, z += dz) key[forward ? i : 31 - i] = static_cast<Word>(Wide ? z : z >> 16);
   };
-  const uint32_t anyFailed = leftToRight ? compare(std::true_type{}) : compare(std::false_type{});
+  leftToRight ? formKeys(std::true_type{}) : formKeys(std::false_type{});
+  uint32_t anyFailed = 0;
+  for (int k = 0; k < 32; ++k) {
+    const bool holds = comparisonHolds(GL_NEVER + Func, key[k], stored[k]);
+    written[k] = holds ? key[k] : stored[k];
+    anyFailed |= holds ? 0u : 1u;
+  }
   if constexpr (Write) std::memcpy(first, written, sizeof written);
   uint32_t failed = 0;
   if (anyFailed)
-    for (int i = 0; i < 32; ++i)
-      if (!comparisonHolds(GL_NEVER + Func, keyAt(i), stored[leftToRight ? i : 31 - i])) failed |= kFirstPosition >> i;
+    for (int i = 0; i < 32; ++i) {
+      const int k = leftToRight ? i : 31 - i;
+      if (!comparisonHolds(GL_NEVER + Func, key[k], stored[k])) failed |= kFirstPosition >> i;
+    }
   return failed;
 }
 
