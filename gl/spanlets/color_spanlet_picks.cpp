@@ -47,10 +47,14 @@ bool smoothBytesOfRun(int n, const uint32_t value[4], const uint32_t slope[4], u
     // as one: a loop the compiler can carry out several entries at a time.
     if (n == 32) {
       uint32_t block[32];
+      uint32_t at[4];
+      forEachChannel<Channels>([&](auto c) { at[c] = value[c]; });
       for (int i = 0; i < 32; ++i) {
         uint32_t word = Channels == 3 ? uint32_t{entry[i][3]} << 24 : 0;
-        forEachChannel<Channels>(
-            [&](auto c) { word |= ((value[c] + uint32_t(i) * slope[c]) >> colorShift<Format>(c)) << (8 * c); });
+        forEachChannel<Channels>([&](auto c) {
+          word |= (at[c] >> colorShift<Format>(c)) << (8 * c);
+          at[c] += slope[c];
+        });
         block[i] = word;
       }
       std::memcpy(entry, block, sizeof block);
