@@ -23,7 +23,7 @@ struct DepthTestFamily {
 // the compiler can carry out several positions at a time. Answers the
 // positions that failed.
 template <uint32_t Func, int Bytes, bool Wide, bool Write>
-[[gnu::noinline]] uint32_t wholeChunk(uint32_t z, uint32_t dz, uint8_t* depth, bool leftToRight) {
+inline uint32_t wholeChunk(uint32_t z, uint32_t dz, uint8_t* depth, bool leftToRight) {
   using Word = typename PixelWord<Bytes>::Type;
   Word stored[32], written[32];
   uint8_t* first = leftToRight ? depth : offsetBy(depth, -31 * Bytes);
@@ -51,11 +51,10 @@ template <uint32_t Func, int Bytes, bool Wide, bool Write>
   return failed;
 }
 
-// A chunk whose covered positions have gaps, position by position. Out of
-// line, so that runs do not pay for its registers. Answers the positions
-// that failed.
+// A chunk whose covered positions have gaps, position by position. Answers
+// the positions that failed.
 template <uint32_t Func, int Bytes, bool Wide, bool Write>
-[[gnu::noinline]] uint32_t maskedPositions(uint32_t mask, const SpanletRecord* record) {
+inline uint32_t maskedPositions(uint32_t mask, const SpanletRecord* record) {
   uint32_t z = record->spanZ.value;
   const uint32_t dz = record->spanZ.slope;
   uint8_t* depth = record->depthPtr.ptr;
@@ -104,6 +103,29 @@ inline uint32_t shortRun(int n, const SpanletRecord* record) {
   return failed;
 }
 
+// The passing positions go on to the next stage; with the stencil test on it
+// is called even when none passed.
+template <bool Stencil>
+inline void handOn(uint32_t failed, SpanletRecord* record) {
+  const uint32_t passed = ~failed;
+  if (Stencil || passed) record->spanContext->afterDepthStage(passed, record);
+}
+
+// The whole-chunk and masked forms out of line, so that short runs do not
+// pay for their registers and frames.
+template <uint32_t Key, uint32_t Func, int Bytes, bool Wide, bool Write>
+[[gnu::noinline]] void wholeChunkStage(SpanletRecord* record) {
+  handOn<(Key & DepthIndexStencil) != 0>(wholeChunk<Func, Bytes, Wide, Write>(record->spanZ.value, record->spanZ.slope,
+                                                                             record->depthPtr.ptr,
+                                                                             record->pixelStep > 0),
+                                         record);
+}
+
+template <uint32_t Key, uint32_t Func, int Bytes, bool Wide, bool Write>
+[[gnu::noinline]] void maskedStage(uint32_t mask, SpanletRecord* record) {
+  handOn<(Key & DepthIndexStencil) != 0>(maskedPositions<Func, Bytes, Wide, Write>(mask, record), record);
+}
+
 }  // namespace
 
 template <uint32_t Key>
@@ -118,16 +140,10 @@ void __glDepthTestSpanlet(uint32_t mask, SpanletRecord* record) {
   } else if constexpr (kFunc == GL_ALWAYS - GL_NEVER && !kWrite) {
     record->spanContext->afterDepthStage(mask, record);
   } else {
-    uint32_t failed;
-    if (mask == ~0u)
-      failed = wholeChunk<kFunc, kBytes, kWide, kWrite>(record->spanZ.value, record->spanZ.slope,
-                                                       record->depthPtr.ptr, record->pixelStep > 0);
-    else if (const int run = leadingRun(mask))
-      failed = shortRun<kFunc, kBytes, kWide, kWrite>(run, record);
-    else
-      failed = maskedPositions<kFunc, kBytes, kWide, kWrite>(mask, record);
-    const uint32_t passed = ~failed;
-    if (kStencil || passed) record->spanContext->afterDepthStage(passed, record);
+    if (mask == ~0u) return wholeChunkStage<Key, kFunc, kBytes, kWide, kWrite>(record);
+    const int run = leadingRun(mask);
+    if (!run) return maskedStage<Key, kFunc, kBytes, kWide, kWrite>(mask, record);
+    handOn<kStencil>(shortRun<kFunc, kBytes, kWide, kWrite>(run, record), record);
   }
 }
 
