@@ -33,9 +33,11 @@ inline int walkChunk(uint32_t mask, Visit&& visit, Advance&& advance) {
 // The number n of covered positions when they are exactly positions 0 to
 // n - 1 (a span's chunk that no stage before has thinned), else 0. Such a run
 // is walked by a straight loop, without a mask test per position.
+// An empty mask passes the first test (its uncovered positions are all 32)
+// and has no leading one.
 inline int leadingRun(uint32_t mask) {
   const uint32_t uncovered = ~mask;
-  if (!mask || (uncovered & (uncovered + 1)) != 0) return 0;
+  if ((uncovered & (uncovered + 1)) != 0) return 0;
   return std::countl_one(mask);
 }
 
