@@ -38,20 +38,23 @@ constexpr int colorShift(int c) {
 // the value shifted down, nothing held.
 template <int32_t Format, int Channels>
 bool smoothBytesOfRun(int n, const uint32_t value[4], const uint32_t slope[4], uint8_t (*entry)[4]) {
-  bool inRange = true;
-  forEachChannel<Channels>([&](auto c) {
-    inRange = inRange && runStaysInRange(value[c], slope[c], n, 256u << colorShift<Format>(c));
-  });
+  const bool inRange = [&]<int... C>(std::integer_sequence<int, C...>) {
+    return runsStayInRange<(256u << colorShift<Format>(C))...>(value, slope, n);
+  }(std::make_integer_sequence<int, Channels>{});
   if (!inRange) return false;
   if constexpr (std::endian::native == std::endian::little) {
     // A whole chunk's entries are formed as words in a local block and copied
     // as one: a loop the compiler can carry out several entries at a time.
     if (n == 32) {
       uint32_t block[32];
+      uint32_t at[4];
+      forEachChannel<Channels>([&](auto c) { at[c] = value[c]; });
       for (int i = 0; i < 32; ++i) {
         uint32_t word = Channels == 3 ? uint32_t{entry[i][3]} << 24 : 0;
-        forEachChannel<Channels>(
-            [&](auto c) { word |= ((value[c] + uint32_t(i) * slope[c]) >> colorShift<Format>(c)) << (8 * c); });
+        forEachChannel<Channels>([&](auto c) {
+          word |= (at[c] >> colorShift<Format>(c)) << (8 * c);
+          at[c] += slope[c];
+        });
         block[i] = word;
       }
       std::memcpy(entry, block, sizeof block);

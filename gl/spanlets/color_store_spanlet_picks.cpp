@@ -1,4 +1,5 @@
 // The colour-and-store family and ColorStoreSpanletPicks.
+#include <type_traits>
 #include "ci_spanlet_members.h"
 #include "color_spanlets.h"
 #include "color_store_spanlets.h"
@@ -6,6 +7,7 @@
 #include "pixel_layouts.h"
 #include "spanlet_tables.h"
 #include "spanlet_walk.h"
+#include "unrolled.h"
 
 namespace {
 
@@ -33,63 +35,40 @@ void storeFlatPixel(uint32_t mask, SpanletRecord* record) {
       [&] { dest = offsetBy(dest, step); });
 }
 
-// A run of covered positions whose colours, thresholds added, all lie in
-// their channels' ranges: the integer parts are packed as they are.
-template <int32_t Format, uint32_t Index>
-bool storeShadedRun(int n, const uint32_t value[3], const uint32_t slope[3], SpanletRecord* record) {
-  using L = Rgb<Format>;
-  constexpr bool kDither = (Index & ColorIndexDither) != 0;
-  constexpr uint32_t kHeadroom = kDither ? kDitherThresholdMax : 0;
-  bool inRange = true;
+// The colour of position 0 and its step, none when flat.
+template <bool Smooth>
+inline void shadingOf(const SpanletRecord* record, uint32_t value[3], uint32_t slope[3]) {
   forEachChannel<3>([&](auto c) {
-    inRange = inRange && runStaysInRange(value[c], slope[c], n, ((L::channelMax(c) + 1) << 16) - kHeadroom);
+    value[c] = record->colorIter[c].value;
+    slope[c] = Smooth ? record->colorIter[c].slope : 0;
   });
-  if (!inRange) return false;
-  uint8_t* dest = record->destPtr.ptr;
-  const uint32_t* dither = record->ditherPtr;
-  auto pixelAt = [&](int i) {
-    const uint32_t d = kDither ? dither[i] : 0;
-    uint32_t pixel = 0;
-    forEachChannel<3>([&](auto c) {
-      pixel |= L::template fieldOfFixed16<decltype(c)::value>(value[c] + uint32_t(i) * slope[c] + d);
-    });
-    return pixel;
-  };
-  if constexpr (kDither) record->ditherPtr += n;
-  if constexpr (L::kBytes != 3) {
-    // A whole chunk is formed in memory order in a local block, then copied
-    // as one: a loop the compiler can carry out several pixels at a time.
-    if (n == 32) {
-      typename PixelWord<L::kBytes>::Type block[32];
-      using Word = typename PixelWord<L::kBytes>::Type;
-      if (record->pixelStep > 0) {
-        for (int k = 0; k < 32; ++k) block[k] = static_cast<Word>(pixelAt(k));
-        std::memcpy(dest, block, sizeof block);
-      } else {
-        for (int k = 0; k < 32; ++k) block[k] = static_cast<Word>(pixelAt(31 - k));
-        std::memcpy(offsetBy(dest, -31 * L::kBytes), block, sizeof block);
-      }
-      return true;
-    }
-  }
-  const intptr_t step = intptr_t(record->pixelStep) * L::kBytes;
-  walkRun(n, [&](int i) { storePixel<L::kBytes>(offsetBy(dest, i * step), pixelAt(i)); });
-  return true;
 }
 
-// Untextured: each channel's integer part of the colour plus the threshold,
-// held to the channel's range, packed.
+// The range a channel's 16.16 value must stay below so that, its threshold
+// added, the integer part is within the channel's range.
 template <int32_t Format, uint32_t Index>
-void storeShadedColor(uint32_t mask, SpanletRecord* record) {
+constexpr uint32_t shadedLimit(int c) {
+  constexpr uint32_t kHeadroom = (Index & ColorIndexDither) != 0 ? kDitherThresholdMax : 0;
+  return ((Rgb<Format>::channelMax(c) + 1) << 16) - kHeadroom;
+}
+
+// The pixel of the colour value, threshold d added, every channel in range.
+template <int32_t Format>
+[[gnu::always_inline]] inline uint32_t shadedPixel(const uint32_t value[3], uint32_t d) {
+  uint32_t pixel = 0;
+  forEachChannel<3>(
+      [&](auto c) { pixel |= Rgb<Format>::template fieldOfFixed16<decltype(c)::value>(value[c] + d); });
+  return pixel;
+}
+
+// Each covered position's channels held to their ranges, packed.
+template <int32_t Format, uint32_t Index>
+[[gnu::noinline]] void storeSaturatedColors(uint32_t mask, SpanletRecord* record) {
   using L = Rgb<Format>;
   constexpr bool kDither = (Index & ColorIndexDither) != 0;
   constexpr bool kSmooth = (Index & ColorIndexSmooth) != 0;
   uint32_t value[3], slope[3];
-  for (int c = 0; c < 3; ++c) {
-    value[c] = record->colorIter[c].value;
-    slope[c] = kSmooth ? record->colorIter[c].slope : 0;
-  }
-  if (int run = leadingRun(mask); run && storeShadedRun<Format, Index>(run, value, slope, record)) return;
+  shadingOf<kSmooth>(record, value, slope);
   uint8_t* dest = record->destPtr.ptr;
   const intptr_t step = intptr_t(record->pixelStep) * L::kBytes;
   const uint32_t* dither = record->ditherPtr;
@@ -108,6 +87,69 @@ void storeShadedColor(uint32_t mask, SpanletRecord* record) {
         if constexpr (kDither) ++dither;
       });
   if constexpr (kDither) record->ditherPtr += visited;
+}
+
+// A whole chunk in range, formed in memory order in a local block, then
+// copied as one: a loop the compiler can carry out several pixels at a time.
+// Out of line, so that short runs do not pay for its registers and frame.
+template <int32_t Format, uint32_t Index>
+[[gnu::noinline]] void storeShadedChunk(SpanletRecord* record) {
+  using L = Rgb<Format>;
+  using Word = typename PixelWord<L::kBytes>::Type;
+  constexpr bool kDither = (Index & ColorIndexDither) != 0;
+  constexpr bool kSmooth = (Index & ColorIndexSmooth) != 0;
+  uint32_t value[3], slope[3];
+  shadingOf<kSmooth>(record, value, slope);
+  const uint32_t* dither = record->ditherPtr;
+  if constexpr (kDither) record->ditherPtr += 32;
+  // The colours step as running sums (a vector of them in the compiled
+  // loop); a right-to-left chunk's block is filled from its end, memory order
+  // being the reverse of the positions there.
+  auto formBlock = [&](Word block[32], auto forward) {
+    uint32_t at[3] = {value[0], value[1], value[2]};
+    for (int i = 0; i < 32; ++i) {
+      block[forward ? i : 31 - i] = static_cast<Word>(shadedPixel<Format>(at, kDither ? dither[i] : 0));
+      forEachChannel<3>([&](auto c) { at[c] += slope[c]; });
+    }
+  };
+  Word block[32];
+  uint8_t* dest = record->destPtr.ptr;
+  if (record->pixelStep > 0) {
+    formBlock(block, std::true_type{});
+    std::memcpy(dest, block, sizeof block);
+  } else {
+    formBlock(block, std::false_type{});
+    std::memcpy(offsetBy(dest, -31 * L::kBytes), block, sizeof block);
+  }
+}
+
+// Untextured: each channel's integer part of the colour plus the threshold,
+// held to the channel's range, packed. A run of covered positions from
+// position 0 whose colours stay in range (a span's chunk that no stage
+// before has thinned) is packed as it is, a short one right here.
+template <int32_t Format, uint32_t Index>
+void storeShadedColor(uint32_t mask, SpanletRecord* record) {
+  using L = Rgb<Format>;
+  constexpr bool kDither = (Index & ColorIndexDither) != 0;
+  constexpr bool kSmooth = (Index & ColorIndexSmooth) != 0;
+  uint32_t value[3], slope[3];
+  shadingOf<kSmooth>(record, value, slope);
+  const int n = leadingRun(mask);
+  const bool inRange = n && runsStayInRange<shadedLimit<Format, Index>(0), shadedLimit<Format, Index>(1),
+                                            shadedLimit<Format, Index>(2)>(value, slope, n);
+  if (!inRange) return storeSaturatedColors<Format, Index>(mask, record);
+  if constexpr (L::kBytes != 3)
+    if (n == 32) return storeShadedChunk<Format, Index>(record);
+  uint8_t* dest = record->destPtr.ptr;
+  const intptr_t step = intptr_t(record->pixelStep) * L::kBytes;
+  const uint32_t* dither = record->ditherPtr;
+  if constexpr (kDither) record->ditherPtr += n;
+  uint8_t* const end = offsetBy(dest, n * step);
+  do {
+    storePixel<L::kBytes>(dest, shadedPixel<Format>(value, kDither ? *dither++ : 0));
+    dest = offsetBy(dest, step);
+    if constexpr (kSmooth) forEachChannel<3>([&](auto c) { value[c] += slope[c]; });
+  } while (dest != end);
 }
 
 // Textured: each channel of n bits from the texel and the colour as 8-bit

@@ -23,29 +23,107 @@ struct DepthTestFamily {
 // the compiler can carry out several positions at a time. Answers the
 // positions that failed.
 template <uint32_t Func, int Bytes, bool Wide, bool Write>
-uint32_t wholeChunk(uint32_t z, uint32_t dz, uint8_t* depth, bool leftToRight) {
+inline uint32_t wholeChunk(uint32_t z, uint32_t dz, uint8_t* depth, bool leftToRight) {
   using Word = typename PixelWord<Bytes>::Type;
   Word stored[32], written[32];
   uint8_t* first = leftToRight ? depth : offsetBy(depth, -31 * Bytes);
   std::memcpy(stored, first, sizeof stored);
-  auto keyAt = [&](int i) { const uint32_t zi = z + uint32_t(i) * dz; return Wide ? zi : zi >> 16; };
-  auto compare = [&](auto forward) {
-    uint32_t anyFailed = 0;
-    for (int k = 0; k < 32; ++k) {
-      const uint32_t key = keyAt(forward ? k : 31 - k);
-      const bool holds = comparisonHolds(GL_NEVER + Func, key, stored[k]);
-      written[k] = static_cast<Word>(holds ? key : stored[k]);
-      anyFailed |= holds ? 0u : 1u;
-    }
-    return anyFailed;
+  // The keys in memory order, z stepping as a running sum: a right-to-left
+  // chunk's are filled from the end.
+  Word key[32];
+  auto formKeys = [&](auto forward) {
+    for (int i = 0; i < 32; ++i, z += dz) key[forward ? i : 31 - i] = static_cast<Word>(Wide ? z : z >> 16);
   };
-  const uint32_t anyFailed = leftToRight ? compare(std::true_type{}) : compare(std::false_type{});
+  leftToRight ? formKeys(std::true_type{}) : formKeys(std::false_type{});
+  uint32_t anyFailed = 0;
+  for (int k = 0; k < 32; ++k) {
+    const bool holds = comparisonHolds(GL_NEVER + Func, key[k], stored[k]);
+    written[k] = holds ? key[k] : stored[k];
+    anyFailed |= holds ? 0u : 1u;
+  }
   if constexpr (Write) std::memcpy(first, written, sizeof written);
   uint32_t failed = 0;
   if (anyFailed)
-    for (int i = 0; i < 32; ++i)
-      if (!comparisonHolds(GL_NEVER + Func, keyAt(i), stored[leftToRight ? i : 31 - i])) failed |= kFirstPosition >> i;
+    for (int i = 0; i < 32; ++i) {
+      const int k = leftToRight ? i : 31 - i;
+      if (!comparisonHolds(GL_NEVER + Func, key[k], stored[k])) failed |= kFirstPosition >> i;
+    }
   return failed;
+}
+
+// A chunk whose covered positions have gaps, position by position. Answers
+// the positions that failed.
+template <uint32_t Func, int Bytes, bool Wide, bool Write>
+inline uint32_t maskedPositions(uint32_t mask, const SpanletRecord* record) {
+  uint32_t z = record->spanZ.value;
+  const uint32_t dz = record->spanZ.slope;
+  uint8_t* depth = record->depthPtr.ptr;
+  const intptr_t step = intptr_t(record->pixelStep) * Bytes;
+  uint32_t failed = ~mask;
+  uint32_t position = kFirstPosition;
+  walkChunk(
+      mask,
+      [&](bool covered) {
+        if (!covered) return;
+        const uint32_t key = Wide ? z : z >> 16;
+        if (!comparisonHolds(GL_NEVER + Func, key, loadPixel<Bytes>(depth)))
+          failed |= position;
+        else if constexpr (Write)
+          storePixel<Bytes>(depth, key);
+      },
+      [&] {
+        depth = offsetBy(depth, step);
+        z += dz;
+        position >>= 1;
+      });
+  return failed;
+}
+
+// A run of n covered positions from position 0 (n below 32). Answers the
+// positions that failed.
+template <uint32_t Func, int Bytes, bool Wide, bool Write>
+inline uint32_t shortRun(int n, const SpanletRecord* record) {
+  uint32_t z = record->spanZ.value;
+  const uint32_t dz = record->spanZ.slope;
+  uint8_t* depth = record->depthPtr.ptr;
+  const intptr_t step = intptr_t(record->pixelStep) * Bytes;
+  uint8_t* const end = offsetBy(depth, n * step);
+  uint32_t failed = ~0u >> n;
+  uint32_t position = kFirstPosition;
+  do {
+    const uint32_t key = Wide ? z : z >> 16;
+    if (!comparisonHolds(GL_NEVER + Func, key, loadPixel<Bytes>(depth)))
+      failed |= position;
+    else if constexpr (Write)
+      storePixel<Bytes>(depth, key);
+    position >>= 1;
+    depth = offsetBy(depth, step);
+    z += dz;
+  } while (depth != end);
+  return failed;
+}
+
+// The passing positions go on to the next stage; with the stencil test on it
+// is called even when none passed.
+template <bool Stencil>
+inline void handOn(uint32_t failed, SpanletRecord* record) {
+  const uint32_t passed = ~failed;
+  if (Stencil || passed) record->spanContext->afterDepthStage(passed, record);
+}
+
+// The whole-chunk and masked forms out of line, so that short runs do not
+// pay for their registers and frames.
+template <uint32_t Key, uint32_t Func, int Bytes, bool Wide, bool Write>
+[[gnu::noinline]] void wholeChunkStage(SpanletRecord* record) {
+  handOn<(Key & DepthIndexStencil) != 0>(wholeChunk<Func, Bytes, Wide, Write>(record->spanZ.value, record->spanZ.slope,
+                                                                             record->depthPtr.ptr,
+                                                                             record->pixelStep > 0),
+                                         record);
+}
+
+template <uint32_t Key, uint32_t Func, int Bytes, bool Wide, bool Write>
+[[gnu::noinline]] void maskedStage(uint32_t mask, SpanletRecord* record) {
+  handOn<(Key & DepthIndexStencil) != 0>(maskedPositions<Func, Bytes, Wide, Write>(mask, record), record);
 }
 
 }  // namespace
@@ -57,49 +135,15 @@ void __glDepthTestSpanlet(uint32_t mask, SpanletRecord* record) {
   constexpr bool kWrite = (Key & DepthIndexWrite) != 0;
   constexpr bool kStencil = (Key & DepthIndexStencil) != 0;
   constexpr int kBytes = kWide ? 4 : 2;
-  RenderingContext* ctx = record->spanContext;
   if constexpr (Key == DepthIndexStencil) {
-    ctx->afterDepthStage(0, record);
+    record->spanContext->afterDepthStage(0, record);
   } else if constexpr (kFunc == GL_ALWAYS - GL_NEVER && !kWrite) {
-    ctx->afterDepthStage(mask, record);
+    record->spanContext->afterDepthStage(mask, record);
   } else {
-    uint32_t z = record->spanZ.value;
-    const uint32_t dz = record->spanZ.slope;
-    uint8_t* depth = record->depthPtr.ptr;
-    const intptr_t step = intptr_t(record->pixelStep) * kBytes;
-    uint32_t failed = ~mask;
-    if (mask == ~0u) {
-      failed = wholeChunk<kFunc, kBytes, kWide, kWrite>(z, dz, depth, record->pixelStep > 0);
-    } else if (const int run = leadingRun(mask)) {
-      walkRun(run, [&](int i) {
-        const uint32_t zi = z + uint32_t(i) * dz;
-        const uint32_t key = kWide ? zi : zi >> 16;
-        uint8_t* element = offsetBy(depth, i * step);
-        if (!comparisonHolds(GL_NEVER + kFunc, key, loadPixel<kBytes>(element)))
-          failed |= kFirstPosition >> i;
-        else if constexpr (kWrite)
-          storePixel<kBytes>(element, key);
-      });
-    } else {
-      uint32_t position = kFirstPosition;
-      walkChunk(
-          mask,
-          [&](bool covered) {
-            if (!covered) return;
-            const uint32_t key = kWide ? z : z >> 16;
-            if (!comparisonHolds(GL_NEVER + kFunc, key, loadPixel<kBytes>(depth)))
-              failed |= position;
-            else if constexpr (kWrite)
-              storePixel<kBytes>(depth, key);
-          },
-          [&] {
-            depth = offsetBy(depth, step);
-            z += dz;
-            position >>= 1;
-          });
-    }
-    const uint32_t passed = ~failed;
-    if (kStencil || passed) ctx->afterDepthStage(passed, record);
+    if (mask == ~0u) return wholeChunkStage<Key, kFunc, kBytes, kWide, kWrite>(record);
+    const int run = leadingRun(mask);
+    if (!run) return maskedStage<Key, kFunc, kBytes, kWide, kWrite>(mask, record);
+    handOn<kStencil>(shortRun<kFunc, kBytes, kWide, kWrite>(run, record), record);
   }
 }
 

@@ -33,9 +33,11 @@ inline int walkChunk(uint32_t mask, Visit&& visit, Advance&& advance) {
 // The number n of covered positions when they are exactly positions 0 to
 // n - 1 (a span's chunk that no stage before has thinned), else 0. Such a run
 // is walked by a straight loop, without a mask test per position.
+// An empty mask passes the first test (its uncovered positions are all 32)
+// and has no leading one.
 inline int leadingRun(uint32_t mask) {
   const uint32_t uncovered = ~mask;
-  if (!mask || (uncovered & (uncovered + 1)) != 0) return 0;
+  if ((uncovered & (uncovered + 1)) != 0) return 0;
   return std::countl_one(mask);
 }
 
@@ -51,11 +53,27 @@ inline void walkRun(int n, Body&& body) {
 }
 
 // Whether value + i * slope, for i from 0 to n - 1 (n at most 32), stays
-// within [0, limit) (limit at most 2^31): then no step wraps and no position
-// of the run needs holding to its range. With the slope's size below 2^26 the
-// run moves less than 2^31, so both ends in range put every position there.
-inline bool runStaysInRange(uint32_t value, uint32_t slope, int n, uint32_t limit) {
-  return value < limit && value + slope * uint32_t(n - 1) < limit && slope + (1u << 26) < (1u << 27);
+// within [0, Limit) as an exact integer (Limit at most 2^31): then no step
+// wraps and no position of the run needs holding to its range. The run is
+// linear, so its two ends decide. Answers the bits that lie outside the range
+// (0 when it stays), so that several channels fold into one test.
+template <uint32_t Limit>
+inline uint64_t runOutside(uint32_t value, uint32_t slope, int n) {
+  static_assert(Limit > 0 && Limit <= (1u << 31));
+  const uint64_t last = uint64_t(int64_t(value) + int64_t(int32_t(slope)) * (n - 1));
+  if constexpr ((Limit & (Limit - 1)) == 0)
+    return (value | last) & ~uint64_t(Limit - 1);
+  else
+    return uint64_t(value >= Limit) | uint64_t(last >= Limit);
+}
+
+// The same for channels 0, 1, ... with the limits given.
+template <uint32_t... Limits>
+inline bool runsStayInRange(const uint32_t* value, const uint32_t* slope, int n) {
+  uint64_t outside = 0;
+  int c = 0;
+  ((outside |= runOutside<Limits>(value[c], slope[c], n), ++c), ...);
+  return outside == 0;
 }
 
 // Buffer addresses move in arithmetic that wraps: the first position of a
