@@ -187,6 +187,30 @@ void setUpPlanes(SpanletRecord& rec, RenderingContext* ctx, const FillTriangle& 
   finishSetUp<P>(rec, ctx, tri);
 }
 
+// Every cursor and stepped plane of P.
+template <class P>
+void forEachStepped(SpanletRecord& rec, auto&& op) {
+  P::forEachCursor(rec, op);
+  P::forEachSteppedPlane(rec, op);
+}
+
+// A span of more than 32 pixels, chunk by chunk; its addresses and values
+// end where they started.
+template <class P>
+[[gnu::noinline]] void walkChunks(SpanletRecord& rec, int32_t n, int32_t y, SpanletProc firstSpanlet) {
+  uint32_t chunks = 0;
+  for (;;) {
+    firstSpanlet(n >= 32 ? 0xffffffffu : LeftMaskTable[n], &rec);
+    n -= 32;
+    if (n <= 0) break;
+    ++chunks;
+    rec.spanX += 32;
+    forEachStepped<P>(rec, [](auto& p) { nextChunk(p); });
+    if constexpr (P::kDither) rec.ditherPtr = ditherEntry(rec.ditherTable, rec.spanX, y);
+  }
+  forEachStepped<P>(rec, [chunks](auto& p) { rewindChunks(p, chunks); });
+}
+
 // Scanlines of the top half, then of the bottom half; every span starts at
 // the long edge. Columns are negated for right-to-left spans. P names the
 // cursors and stepped planes (the colour-index fills have their own).
@@ -198,27 +222,23 @@ void walkSpans(SpanletRecord& rec, const FillTriangle& tri, SpanletProc firstSpa
     shortEdge.negate();
     lowerEdge.negate();
   }
+  forEachStepped<P>(rec, [](auto& p) { startWalk(p); });
   int32_t y = tri.yTop;
   int32_t halfEnd = tri.yMid;
   for (;;) {
     for (; y < halfEnd; ++y) {
-      rec.spanY = y;
-      rec.spanX = longEdge.x;
-      P::forEachCursor(rec, [](PixelCursor& c) { startSpan(c); });
-      P::forEachSteppedPlane(rec, [](auto& p) { startSpan(p); });
-      if constexpr (P::kDither) rec.ditherPtr = ditherEntry(rec.ditherTable, rec.spanX, y);
-      for (int32_t n = shortEdge.x - longEdge.x; n > 0;) {
-        firstSpanlet(n >= 32 ? 0xffffffffu : LeftMaskTable[n], &rec);
-        n -= 32;
-        if (n <= 0) break;
-        rec.spanX += 32;
-        P::forEachCursor(rec, [](PixelCursor& c) { nextChunk(c); });
-        P::forEachSteppedPlane(rec, [](auto& p) { nextChunk(p); });
+      if (int32_t n = shortEdge.x - longEdge.x; n > 0) {
+        rec.spanY = y;
+        rec.spanX = longEdge.x;
+        forEachStepped<P>(rec, [](auto& p) { startRowSpan(p); });
         if constexpr (P::kDither) rec.ditherPtr = ditherEntry(rec.ditherTable, rec.spanX, y);
+        if (n <= 32)
+          firstSpanlet(LeftMaskTable[n], &rec);
+        else
+          walkChunks<P>(rec, n, y, firstSpanlet);
       }
       uint32_t carry = longEdge.advance();
-      P::forEachCursor(rec, [carry](PixelCursor& c) { nextRow(c, carry); });
-      P::forEachSteppedPlane(rec, [carry](auto& p) { nextRow(p, carry); });
+      forEachStepped<P>(rec, [carry](auto& p) { advanceRow(p, carry); });
       shortEdge.advance();
     }
     if (halfEnd == tri.endY) return;
