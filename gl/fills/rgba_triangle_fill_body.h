@@ -9,7 +9,7 @@
 #include "plane_setup.h"
 #include "rgba_triangle_fill.h"
 #include "gl/spanlets/spanlet_tables.h"
-#include "triangle_setup.h"
+#include "triangle_setup_inline.h"
 #include "vertex_record.h"
 
 namespace rgba_fill {
@@ -146,8 +146,9 @@ inline void setUpAffineTexturePlanes(SpanletRecord& rec, const FillTriangle& tri
   setUpFixed16Plane(rec.texT, terms, top.t, mid.t, bottom.t, 0.0);
 }
 
+// Inlined into the member's drawTriangle, as is the walk.
 template <uint32_t Key>
-void setUpPlanes(SpanletRecord& rec, RenderingContext* ctx, const FillTriangle& tri) {
+[[gnu::always_inline]] inline void setUpPlanes(SpanletRecord& rec, RenderingContext* ctx, const FillTriangle& tri) {
   using P = Planes<Key>;
   const ColorBuffer* colorBuffer = ctx->drawColorBuffer;
   setUpCursors<P>(rec, ctx, tri);
@@ -215,7 +216,7 @@ template <class P>
 // the long edge. Columns are negated for right-to-left spans. P names the
 // cursors and stepped planes (the colour-index fills have their own).
 template <uint32_t Key, class P = Planes<Key>>
-void walkSpans(SpanletRecord& rec, const FillTriangle& tri, SpanletProc firstSpanlet) {
+[[gnu::always_inline]] inline void walkSpans(SpanletRecord& rec, const FillTriangle& tri, SpanletProc firstSpanlet) {
   FillEdge longEdge = tri.longEdge, shortEdge = tri.upperEdge, lowerEdge = tri.lowerEdge;
   if (tri.pixelStep < 0) {
     longEdge.negate();
@@ -250,7 +251,7 @@ void walkSpans(SpanletRecord& rec, const FillTriangle& tri, SpanletProc firstSpa
 
 // P and SetUp: the planes and their set-up (the colour-index fills have their own).
 template <uint32_t Key, class P = Planes<Key>, auto SetUp = &setUpPlanes<Key>>
-void drawTriangle(RenderingContext* ctx, const FillTriangle& tri) {
+[[gnu::always_inline]] inline void drawTriangle(RenderingContext* ctx, const FillTriangle& tri) {
   if (__glOpenBufferAccess(ctx)) {
     if (SpanletProc firstSpanlet = ctx->firstSpanlet) {
       SpanletRecord rec;
@@ -265,7 +266,7 @@ void drawTriangle(RenderingContext* ctx, const FillTriangle& tri) {
 
 template <uint32_t Key>
 void __glFillTriangleRgba(RenderingContext* ctx, VertexRecord* a, VertexRecord* b, VertexRecord* c) {
-  __glFillTriangleThrough(ctx, a, b, c, &rgba_fill::drawTriangle<Key>);
+  __glFillTriangleInlined<&rgba_fill::drawTriangle<Key>>(ctx, a, b, c);
 }
 
 #define INSTANTIATE_RGBA_TRIANGLE_FILL(key) \

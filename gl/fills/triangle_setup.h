@@ -78,11 +78,11 @@ using CutTriangleProc = void (*)(RenderingContext* ctx, const VertexRecord* a, c
 void __glCutTriangleToFillRange(RenderingContext* ctx, const VertexRecord* a, const VertexRecord* b,
                                 const VertexRecord* c, CutTriangleProc draw);
 
-// The whole fill of one triangle through `body`.
-inline void __glFillTriangleThrough(RenderingContext* ctx, const VertexRecord* a, const VertexRecord* b,
-                                    const VertexRecord* c, FillTriangleBody body) {
-  FillTriangle tri;
-  switch (__glSetUpFillTriangle(&tri, a, b, c)) {
+// What the set-up's answer asks for: `body` draws, nothing, or the cut.
+[[gnu::always_inline]] inline void __glFillSetUpTriangle(RenderingContext* ctx, FillSetUp setUp, const FillTriangle& tri,
+                                                         const VertexRecord* a, const VertexRecord* b,
+                                                         const VertexRecord* c, FillTriangleBody body) {
+  switch (setUp) {
     case FillSetUp::Draw:
       body(ctx, tri);
       return;
@@ -92,4 +92,11 @@ inline void __glFillTriangleThrough(RenderingContext* ctx, const VertexRecord* a
       __glFillTriangleOutOfRange(ctx, a, b, c, body);
       return;
   }
+}
+
+// The whole fill of one triangle through `body`.
+inline void __glFillTriangleThrough(RenderingContext* ctx, const VertexRecord* a, const VertexRecord* b,
+                                    const VertexRecord* c, FillTriangleBody body) {
+  FillTriangle tri;
+  __glFillSetUpTriangle(ctx, __glSetUpFillTriangle(&tri, a, b, c), tri, a, b, c, body);
 }
