@@ -91,24 +91,30 @@ inline float rowCentre(int32_t row) { return static_cast<float>(row) + 6145.0f; 
   tri->pixelStep = (floatBits(area) >> 31) ? -1 : 1;
 
   float longSlope = slopeOf(dxL, dyL);
-  float upperSlope = slopeOf(dx1, dy1);
-  float lowerSlope = slopeOf(dx2, dy2);
   tri->longSlope = longSlope;
 
   tri->yTop = biasedFloor(top->y);
   tri->yMid = biasedFloor(mid->y);
   tri->endY = biasedFloor(bottom->y);
   float dyTop = rowCentre(tri->yTop) - topY;
-  float dyMid = rowCentre(tri->yMid) - midY;
   tri->dyTop = dyTop;
 
+  // A half without scanlines has its edge zeroed: no walk steps it.
+  const int32_t columnShift = tri->pixelStep < 0 ? 1 : 0;
   setUpEdge(tri->longEdge, topX + dyTop * longSlope, longSlope);
-  setUpEdge(tri->upperEdge, topX + dyTop * upperSlope, upperSlope);
-  setUpEdge(tri->lowerEdge, midX + dyMid * lowerSlope, lowerSlope);
-  if (tri->pixelStep < 0) {
-    tri->longEdge.x -= 1;
-    tri->upperEdge.x -= 1;
-    tri->lowerEdge.x -= 1;
+  tri->longEdge.x -= columnShift;
+  tri->upperEdge = FillEdge{};
+  if (tri->yTop < tri->yMid) {
+    float upperSlope = slopeOf(dx1, dy1);
+    setUpEdge(tri->upperEdge, topX + dyTop * upperSlope, upperSlope);
+    tri->upperEdge.x -= columnShift;
+  }
+  tri->lowerEdge = FillEdge{};
+  if (tri->yMid < tri->endY) {
+    float lowerSlope = slopeOf(dx2, dy2);
+    float dyMid = rowCentre(tri->yMid) - midY;
+    setUpEdge(tri->lowerEdge, midX + dyMid * lowerSlope, lowerSlope);
+    tri->lowerEdge.x -= columnShift;
   }
   return FillSetUp::Draw;
 }
