@@ -4,6 +4,7 @@
 // chunks of up to 32 pixels, to the spanlet chain at firstSpanlet; it reads
 // and writes no pixel itself.
 #pragma once
+#include <utility>
 #include "gl/raster/frame_buffers.h"
 #include "buffer_cursor.h"
 #include "plane_setup.h"
@@ -70,6 +71,12 @@ inline TexturePoint affineTexturePoint(const VertexRecord* v) {
   return {s / q, t / q};
 }
 
+// op(0) to op(Count - 1), unrolled.
+template <int Count>
+[[gnu::always_inline]] inline void forEachChannel(auto&& op) {
+  [&]<int... I>(std::integer_sequence<int, I...>) { (op(I), ...); }(std::make_integer_sequence<int, Count>{});
+}
+
 template <uint32_t Key>
 struct Planes {
   static constexpr bool kDither = (Key & FillKeyDither) != 0;
@@ -94,7 +101,7 @@ struct Planes {
   static void forEachSteppedPlane(SpanletRecord& rec, auto&& op) {
     if constexpr (kDepth) op(rec.spanZ);
     if constexpr (kSmooth)
-      for (int i = 0; i < kChannels; ++i) op(rec.colorIter[i]);
+      forEachChannel<kChannels>([&](int i) { op(rec.colorIter[i]); });
     if constexpr (kAffine) {
       op(rec.texS);
       op(rec.texT);
@@ -155,8 +162,8 @@ template <uint32_t Key>
 
   if constexpr (!P::kSmooth) {
     ChannelColor flat = channelColorOf(ctx, flatColorOf(ctx, tri));
-    for (int i = 0; i < P::kChannels; ++i)
-      rec.colorIter[i].value = toFixed16(static_cast<double>(flat.c[i]) + P::kColorBias);
+    forEachChannel<P::kChannels>(
+        [&](int i) { rec.colorIter[i].value = toFixed16(static_cast<double>(flat.c[i]) + P::kColorBias); });
     if constexpr (!P::kDither) rec.flatPixel = packFlatPixel(colorBuffer, rec.colorIter);
   }
   if constexpr (P::kInterpolates) {
@@ -166,8 +173,9 @@ template <uint32_t Key>
       ChannelColor top = channelColorOf(ctx, tri.top->colorPtr);
       ChannelColor mid = channelColorOf(ctx, tri.mid->colorPtr);
       ChannelColor bottom = channelColorOf(ctx, tri.bottom->colorPtr);
-      for (int i = 0; i < P::kChannels; ++i)
+      forEachChannel<P::kChannels>([&](int i) {
         setUpFixed16Plane(rec.colorIter[i], terms, top.c[i], mid.c[i], bottom.c[i], P::kColorBias);
+      });
     }
     if constexpr (P::kTexture) describeLevelZero(rec, ctx);
     if constexpr (P::kAffine) setUpAffineTexturePlanes(rec, tri, terms);
