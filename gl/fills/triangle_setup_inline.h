@@ -36,7 +36,7 @@ inline float rowCentre(int32_t row) { return static_cast<float>(row) + 6145.0f; 
   edge.fracStep = fractionOfThreePlus((slope - static_cast<float>(whole)) + 3.0f);
 }
 
-// __glSetUpFillTriangle.
+// The body of __glSetUpFillTriangle, for the fills that inline it.
 [[gnu::always_inline]] inline FillSetUp setUpTriangle(FillTriangle* tri, const VertexRecord* a,
                                                       const VertexRecord* b, const VertexRecord* c) {
   SnappedVertex va, vb, vc;
