@@ -78,10 +78,9 @@ using CutTriangleProc = void (*)(RenderingContext* ctx, const VertexRecord* a, c
 void __glCutTriangleToFillRange(RenderingContext* ctx, const VertexRecord* a, const VertexRecord* b,
                                 const VertexRecord* c, CutTriangleProc draw);
 
-// What the set-up's answer asks for: `body` draws, nothing, or the cut.
-[[gnu::always_inline]] inline void __glFillSetUpTriangle(RenderingContext* ctx, FillSetUp setUp, const FillTriangle& tri,
-                                                         const VertexRecord* a, const VertexRecord* b,
-                                                         const VertexRecord* c, FillTriangleBody body) {
+// What the set-up's answer asks for: `body` draws, nothing, or `cut`.
+[[gnu::always_inline]] inline void __glFillAsSetUp(RenderingContext* ctx, FillSetUp setUp, const FillTriangle& tri,
+                                                   FillTriangleBody body, auto&& cut) {
   switch (setUp) {
     case FillSetUp::Draw:
       body(ctx, tri);
@@ -89,7 +88,7 @@ void __glCutTriangleToFillRange(RenderingContext* ctx, const VertexRecord* a, co
     case FillSetUp::Empty:
       return;
     case FillSetUp::OutOfRange:
-      __glFillTriangleOutOfRange(ctx, a, b, c, body);
+      cut();
       return;
   }
 }
@@ -98,5 +97,6 @@ void __glCutTriangleToFillRange(RenderingContext* ctx, const VertexRecord* a, co
 inline void __glFillTriangleThrough(RenderingContext* ctx, const VertexRecord* a, const VertexRecord* b,
                                     const VertexRecord* c, FillTriangleBody body) {
   FillTriangle tri;
-  __glFillSetUpTriangle(ctx, __glSetUpFillTriangle(&tri, a, b, c), tri, a, b, c, body);
+  __glFillAsSetUp(ctx, __glSetUpFillTriangle(&tri, a, b, c), tri, body,
+                  [&] { __glFillTriangleOutOfRange(ctx, a, b, c, body); });
 }

@@ -119,12 +119,32 @@ inline float rowCentre(int32_t row) { return static_cast<float>(row) + 6145.0f; 
   return FillSetUp::Draw;
 }
 
+// The set-up and `Body` of one triangle in one routine, so that both are
+// inlined once: the triangles of a fan cut to the range come back through it
+// as pieces, which are set up and drawn but never cut again.
+template <FillTriangleBody Body>
+void fillTriangle(RenderingContext* ctx, const VertexRecord* a, const VertexRecord* b, const VertexRecord* c,
+                  bool piece);
+
+template <FillTriangleBody Body>
+void fillPiece(RenderingContext* ctx, const VertexRecord* a, const VertexRecord* b, const VertexRecord* c) {
+  fillTriangle<Body>(ctx, a, b, c, true);
+}
+
+template <FillTriangleBody Body>
+[[gnu::noinline]] void fillTriangle(RenderingContext* ctx, const VertexRecord* a, const VertexRecord* b,
+                                    const VertexRecord* c, bool piece) {
+  FillTriangle tri;
+  __glFillAsSetUp(ctx, setUpTriangle(&tri, a, b, c), tri, Body, [&] {
+    if (!piece) __glCutTriangleToFillRange(ctx, a, b, c, &fillPiece<Body>);
+  });
+}
+
 }  // namespace fill_setup
 
-// __glFillTriangleThrough with the set-up and the body inlined into the caller.
+// __glFillTriangleThrough with the set-up and the body inlined together.
 template <FillTriangleBody Body>
-[[gnu::always_inline]] inline void __glFillTriangleInlined(RenderingContext* ctx, const VertexRecord* a,
-                                                           const VertexRecord* b, const VertexRecord* c) {
-  FillTriangle tri;
-  __glFillSetUpTriangle(ctx, fill_setup::setUpTriangle(&tri, a, b, c), tri, a, b, c, Body);
+inline void __glFillTriangleInlined(RenderingContext* ctx, const VertexRecord* a, const VertexRecord* b,
+                                    const VertexRecord* c) {
+  fill_setup::fillTriangle<Body>(ctx, a, b, c, false);
 }
