@@ -32,3 +32,12 @@ inline void finishCursor(PixelCursor& c, bool rightToLeft) {
 inline void startSpan(PixelCursor& c) { c.ptr = c.rowPtr; }
 inline void nextChunk(PixelCursor& c) { c.ptr = offsetAddress(c.ptr, c.chunkStep); }
 inline void nextRow(PixelCursor& c, uint32_t carry) { c.rowPtr = offsetAddress(c.rowPtr, c.rowAdvance[carry]); }
+
+// The same with the chunk address stepped from row to row and wound back
+// after a span of several chunks.
+inline void startWalk(PixelCursor& c) { c.ptr = c.rowPtr; }
+inline void startRowSpan(PixelCursor&) {}
+inline void rewindChunks(PixelCursor& c, uint32_t chunks) {
+  c.ptr = offsetAddress(c.ptr, -static_cast<intptr_t>(chunks) * c.chunkStep);
+}
+inline void advanceRow(PixelCursor& c, uint32_t carry) { c.ptr = offsetAddress(c.ptr, c.rowAdvance[carry]); }

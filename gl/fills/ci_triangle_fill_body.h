@@ -50,7 +50,7 @@ inline void perspectiveTexturePoint(const VertexRecord* v, bool divided, float o
 }
 
 template <uint32_t Key>
-void setUpPlanes(SpanletRecord& rec, RenderingContext* ctx, const FillTriangle& tri) {
+[[gnu::always_inline]] inline void setUpPlanes(SpanletRecord& rec, RenderingContext* ctx, const FillTriangle& tri) {
   using P = Planes<Key>;
   rgba_fill::setUpCursors<P>(rec, ctx, tri);
 
@@ -85,7 +85,7 @@ void setUpPlanes(SpanletRecord& rec, RenderingContext* ctx, const FillTriangle& 
 
 template <uint32_t Key>
 void __glFillTriangleCi(RenderingContext* ctx, VertexRecord* a, VertexRecord* b, VertexRecord* c) {
-  __glFillTriangleThrough(ctx, a, b, c, &rgba_fill::drawTriangle<Key, ci_fill::Planes<Key>, &ci_fill::setUpPlanes<Key>>);
+  __glFillTriangleInlined<&rgba_fill::drawTriangle<Key, ci_fill::Planes<Key>, &ci_fill::setUpPlanes<Key>>>(ctx, a, b, c);
 }
 
 #define INSTANTIATE_CI_TRIANGLE_FILL(key) \

@@ -107,3 +107,16 @@ inline void nextChunk(Interpolant16& p) { p.value += p.chunkSlope; }
 inline void nextChunk(PlaneInterpolant& p) { p.value += p.chunkSlope; }
 inline void nextRow(Interpolant16& p, uint32_t carry) { p.rowValue += p.rowStep[carry]; }
 inline void nextRow(PlaneInterpolant& p, uint32_t carry) { p.rowValue += p.rowStep[carry]; }
+
+// The same stepping with fewer words moved: a 16.16 word steps its chunk
+// value itself from row to row, and a span of several chunks winds it back
+// (modulo 2^32, so exactly to the row's value); a float plane starts every
+// span from its row value, which alone is stepped.
+inline void startWalk(Interpolant16& p) { p.value = p.rowValue; }
+inline void startWalk(PlaneInterpolant&) {}
+inline void startRowSpan(Interpolant16&) {}
+inline void startRowSpan(PlaneInterpolant& p) { p.value = p.rowValue; }
+inline void rewindChunks(Interpolant16& p, uint32_t chunks) { p.value -= chunks * p.chunkSlope; }
+inline void rewindChunks(PlaneInterpolant&, uint32_t) {}
+inline void advanceRow(Interpolant16& p, uint32_t carry) { p.value += p.rowStep[carry]; }
+inline void advanceRow(PlaneInterpolant& p, uint32_t carry) { p.rowValue += p.rowStep[carry]; }

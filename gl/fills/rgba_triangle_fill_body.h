@@ -4,12 +4,13 @@
 // chunks of up to 32 pixels, to the spanlet chain at firstSpanlet; it reads
 // and writes no pixel itself.
 #pragma once
+#include <utility>
 #include "gl/raster/frame_buffers.h"
 #include "buffer_cursor.h"
 #include "plane_setup.h"
 #include "rgba_triangle_fill.h"
 #include "gl/spanlets/spanlet_tables.h"
-#include "triangle_setup.h"
+#include "triangle_setup_inline.h"
 #include "vertex_record.h"
 
 namespace rgba_fill {
@@ -70,6 +71,12 @@ inline TexturePoint affineTexturePoint(const VertexRecord* v) {
   return {s / q, t / q};
 }
 
+// op(0) to op(Count - 1), unrolled.
+template <int Count>
+[[gnu::always_inline]] inline void forEachChannel(auto&& op) {
+  [&]<int... I>(std::integer_sequence<int, I...>) { (op(I), ...); }(std::make_integer_sequence<int, Count>{});
+}
+
 template <uint32_t Key>
 struct Planes {
   static constexpr bool kDither = (Key & FillKeyDither) != 0;
@@ -94,7 +101,7 @@ struct Planes {
   static void forEachSteppedPlane(SpanletRecord& rec, auto&& op) {
     if constexpr (kDepth) op(rec.spanZ);
     if constexpr (kSmooth)
-      for (int i = 0; i < kChannels; ++i) op(rec.colorIter[i]);
+      forEachChannel<kChannels>([&](int i) { op(rec.colorIter[i]); });
     if constexpr (kAffine) {
       op(rec.texS);
       op(rec.texT);
@@ -146,16 +153,17 @@ inline void setUpAffineTexturePlanes(SpanletRecord& rec, const FillTriangle& tri
   setUpFixed16Plane(rec.texT, terms, top.t, mid.t, bottom.t, 0.0);
 }
 
+// Inlined into the member's drawTriangle, as is the walk.
 template <uint32_t Key>
-void setUpPlanes(SpanletRecord& rec, RenderingContext* ctx, const FillTriangle& tri) {
+[[gnu::always_inline]] inline void setUpPlanes(SpanletRecord& rec, RenderingContext* ctx, const FillTriangle& tri) {
   using P = Planes<Key>;
   const ColorBuffer* colorBuffer = ctx->drawColorBuffer;
   setUpCursors<P>(rec, ctx, tri);
 
   if constexpr (!P::kSmooth) {
     ChannelColor flat = channelColorOf(ctx, flatColorOf(ctx, tri));
-    for (int i = 0; i < P::kChannels; ++i)
-      rec.colorIter[i].value = toFixed16(static_cast<double>(flat.c[i]) + P::kColorBias);
+    forEachChannel<P::kChannels>(
+        [&](int i) { rec.colorIter[i].value = toFixed16(static_cast<double>(flat.c[i]) + P::kColorBias); });
     if constexpr (!P::kDither) rec.flatPixel = packFlatPixel(colorBuffer, rec.colorIter);
   }
   if constexpr (P::kInterpolates) {
@@ -165,8 +173,9 @@ void setUpPlanes(SpanletRecord& rec, RenderingContext* ctx, const FillTriangle& 
       ChannelColor top = channelColorOf(ctx, tri.top->colorPtr);
       ChannelColor mid = channelColorOf(ctx, tri.mid->colorPtr);
       ChannelColor bottom = channelColorOf(ctx, tri.bottom->colorPtr);
-      for (int i = 0; i < P::kChannels; ++i)
+      forEachChannel<P::kChannels>([&](int i) {
         setUpFixed16Plane(rec.colorIter[i], terms, top.c[i], mid.c[i], bottom.c[i], P::kColorBias);
+      });
     }
     if constexpr (P::kTexture) describeLevelZero(rec, ctx);
     if constexpr (P::kAffine) setUpAffineTexturePlanes(rec, tri, terms);
@@ -187,38 +196,58 @@ void setUpPlanes(SpanletRecord& rec, RenderingContext* ctx, const FillTriangle& 
   finishSetUp<P>(rec, ctx, tri);
 }
 
+// Every cursor and stepped plane of P.
+template <class P>
+void forEachStepped(SpanletRecord& rec, auto&& op) {
+  P::forEachCursor(rec, op);
+  P::forEachSteppedPlane(rec, op);
+}
+
+// A span of more than 32 pixels, chunk by chunk; its addresses and values
+// end where they started.
+template <class P>
+[[gnu::noinline]] void walkChunks(SpanletRecord& rec, int32_t n, int32_t y, SpanletProc firstSpanlet) {
+  uint32_t chunks = 0;
+  for (;;) {
+    firstSpanlet(n >= 32 ? 0xffffffffu : LeftMaskTable[n], &rec);
+    n -= 32;
+    if (n <= 0) break;
+    ++chunks;
+    rec.spanX += 32;
+    forEachStepped<P>(rec, [](auto& p) { nextChunk(p); });
+    if constexpr (P::kDither) rec.ditherPtr = ditherEntry(rec.ditherTable, rec.spanX, y);
+  }
+  forEachStepped<P>(rec, [chunks](auto& p) { rewindChunks(p, chunks); });
+}
+
 // Scanlines of the top half, then of the bottom half; every span starts at
 // the long edge. Columns are negated for right-to-left spans. P names the
 // cursors and stepped planes (the colour-index fills have their own).
 template <uint32_t Key, class P = Planes<Key>>
-void walkSpans(SpanletRecord& rec, const FillTriangle& tri, SpanletProc firstSpanlet) {
+[[gnu::always_inline]] inline void walkSpans(SpanletRecord& rec, const FillTriangle& tri, SpanletProc firstSpanlet) {
   FillEdge longEdge = tri.longEdge, shortEdge = tri.upperEdge, lowerEdge = tri.lowerEdge;
   if (tri.pixelStep < 0) {
     longEdge.negate();
     shortEdge.negate();
     lowerEdge.negate();
   }
+  forEachStepped<P>(rec, [](auto& p) { startWalk(p); });
   int32_t y = tri.yTop;
   int32_t halfEnd = tri.yMid;
   for (;;) {
     for (; y < halfEnd; ++y) {
-      rec.spanY = y;
-      rec.spanX = longEdge.x;
-      P::forEachCursor(rec, [](PixelCursor& c) { startSpan(c); });
-      P::forEachSteppedPlane(rec, [](auto& p) { startSpan(p); });
-      if constexpr (P::kDither) rec.ditherPtr = ditherEntry(rec.ditherTable, rec.spanX, y);
-      for (int32_t n = shortEdge.x - longEdge.x; n > 0;) {
-        firstSpanlet(n >= 32 ? 0xffffffffu : LeftMaskTable[n], &rec);
-        n -= 32;
-        if (n <= 0) break;
-        rec.spanX += 32;
-        P::forEachCursor(rec, [](PixelCursor& c) { nextChunk(c); });
-        P::forEachSteppedPlane(rec, [](auto& p) { nextChunk(p); });
+      if (int32_t n = shortEdge.x - longEdge.x; n > 0) {
+        rec.spanY = y;
+        rec.spanX = longEdge.x;
+        forEachStepped<P>(rec, [](auto& p) { startRowSpan(p); });
         if constexpr (P::kDither) rec.ditherPtr = ditherEntry(rec.ditherTable, rec.spanX, y);
+        if (n <= 32)
+          firstSpanlet(LeftMaskTable[n], &rec);
+        else
+          walkChunks<P>(rec, n, y, firstSpanlet);
       }
       uint32_t carry = longEdge.advance();
-      P::forEachCursor(rec, [carry](PixelCursor& c) { nextRow(c, carry); });
-      P::forEachSteppedPlane(rec, [carry](auto& p) { nextRow(p, carry); });
+      forEachStepped<P>(rec, [carry](auto& p) { advanceRow(p, carry); });
       shortEdge.advance();
     }
     if (halfEnd == tri.endY) return;
@@ -230,7 +259,7 @@ void walkSpans(SpanletRecord& rec, const FillTriangle& tri, SpanletProc firstSpa
 
 // P and SetUp: the planes and their set-up (the colour-index fills have their own).
 template <uint32_t Key, class P = Planes<Key>, auto SetUp = &setUpPlanes<Key>>
-void drawTriangle(RenderingContext* ctx, const FillTriangle& tri) {
+[[gnu::always_inline]] inline void drawTriangle(RenderingContext* ctx, const FillTriangle& tri) {
   if (__glOpenBufferAccess(ctx)) {
     if (SpanletProc firstSpanlet = ctx->firstSpanlet) {
       SpanletRecord rec;
@@ -245,7 +274,7 @@ void drawTriangle(RenderingContext* ctx, const FillTriangle& tri) {
 
 template <uint32_t Key>
 void __glFillTriangleRgba(RenderingContext* ctx, VertexRecord* a, VertexRecord* b, VertexRecord* c) {
-  __glFillTriangleThrough(ctx, a, b, c, &rgba_fill::drawTriangle<Key>);
+  __glFillTriangleInlined<&rgba_fill::drawTriangle<Key>>(ctx, a, b, c);
 }
 
 #define INSTANTIATE_RGBA_TRIANGLE_FILL(key) \

@@ -78,18 +78,25 @@ using CutTriangleProc = void (*)(RenderingContext* ctx, const VertexRecord* a, c
 void __glCutTriangleToFillRange(RenderingContext* ctx, const VertexRecord* a, const VertexRecord* b,
                                 const VertexRecord* c, CutTriangleProc draw);
 
-// The whole fill of one triangle through `body`.
-inline void __glFillTriangleThrough(RenderingContext* ctx, const VertexRecord* a, const VertexRecord* b,
-                                    const VertexRecord* c, FillTriangleBody body) {
-  FillTriangle tri;
-  switch (__glSetUpFillTriangle(&tri, a, b, c)) {
+// What the set-up's answer asks for: `body` draws, nothing, or `cut`.
+[[gnu::always_inline]] inline void __glFillAsSetUp(RenderingContext* ctx, FillSetUp setUp, const FillTriangle& tri,
+                                                   FillTriangleBody body, auto&& cut) {
+  switch (setUp) {
     case FillSetUp::Draw:
       body(ctx, tri);
       return;
     case FillSetUp::Empty:
       return;
     case FillSetUp::OutOfRange:
-      __glFillTriangleOutOfRange(ctx, a, b, c, body);
+      cut();
       return;
   }
+}
+
+// The whole fill of one triangle through `body`.
+inline void __glFillTriangleThrough(RenderingContext* ctx, const VertexRecord* a, const VertexRecord* b,
+                                    const VertexRecord* c, FillTriangleBody body) {
+  FillTriangle tri;
+  __glFillAsSetUp(ctx, __glSetUpFillTriangle(&tri, a, b, c), tri, body,
+                  [&] { __glFillTriangleOutOfRange(ctx, a, b, c, body); });
 }
