@@ -49,7 +49,10 @@ inline uint32_t __glTexelWord(const uint8_t* texel) {
                                                    int32_t tPosition, uint8_t* texel) {
   const float fa = float(sPosition & 0xFFFF) * kSpanFractionScale;
   const float fb = float(tPosition & 0xFFFF) * kSpanFractionScale;
-  const float wA = (1.0f - fa) * (1.0f - fb), wB = fa * (1.0f - fb), wC = (1.0f - fa) * fb, wD = fa * fb;
+  // Weights wA (1 - fa)(1 - fb), wB fa (1 - fb), wC (1 - fa) fb, wD fa fb.
+  const __m128 weights = _mm_mul_ps(_mm_setr_ps(1.0f - fa, fa, 1.0f - fa, fa), _mm_setr_ps(1.0f - fb, 1.0f - fb, fb, fb));
+  const __m128 wA = _mm_shuffle_ps(weights, weights, 0x00), wB = _mm_shuffle_ps(weights, weights, 0x55);
+  const __m128 wC = _mm_shuffle_ps(weights, weights, 0xAA), wD = _mm_shuffle_ps(weights, weights, 0xFF);
   const __m128i zero = _mm_setzero_si128();
   const __m128i words = _mm_setr_epi32(int32_t(a), int32_t(b), int32_t(c), int32_t(d));
   const __m128i ab = _mm_unpacklo_epi8(words, zero), cd = _mm_unpackhi_epi8(words, zero);
@@ -57,9 +60,9 @@ inline uint32_t __glTexelWord(const uint8_t* texel) {
   auto lanes = [&](__m128i channels) { return _mm_mul_ps(_mm_cvtepi32_ps(channels), toFloat); };
   const __m128 fA = lanes(_mm_unpacklo_epi16(ab, zero)), fB = lanes(_mm_unpackhi_epi16(ab, zero));
   const __m128 fC = lanes(_mm_unpacklo_epi16(cd, zero)), fD = lanes(_mm_unpackhi_epi16(cd, zero));
-  __m128 v = _mm_add_ps(_mm_mul_ps(fA, _mm_set1_ps(wA)), _mm_mul_ps(fC, _mm_set1_ps(wC)));
-  v = _mm_add_ps(v, _mm_mul_ps(fB, _mm_set1_ps(wB)));
-  v = _mm_add_ps(v, _mm_mul_ps(fD, _mm_set1_ps(wD)));
+  __m128 v = _mm_add_ps(_mm_mul_ps(fA, wA), _mm_mul_ps(fC, wC));
+  v = _mm_add_ps(v, _mm_mul_ps(fB, wB));
+  v = _mm_add_ps(v, _mm_mul_ps(fD, wD));
   v = _mm_mul_ps(v, _mm_set1_ps(255.0f));
   // Never negative: the saturating packs hold the bytes to 255.
   const __m128i halves = _mm_packs_epi32(_mm_cvttps_epi32(v), zero);
