@@ -43,9 +43,9 @@ template <class Layout, LevelFetchProc Fetch, bool MayLeave>
 template <class Layout, LevelFetchProc Fetch, GLenum WrapS, GLenum WrapT, bool Linear>
 void sampleSpecialised(const TextureObject* texture, int32_t, int32_t s, int32_t t, uint8_t* texel) {
   const TextureLevel* level = texture->levels[0];
-  // Level 0 given a new image since the pick (by a context sharing the
-  // texture) is read the general way.
-  if (level->texelFetch != Fetch) [[unlikely]] {
+  // Level 0 given a new image since the pick (glTexImage2D does not pick
+  // again, nor does a context sharing the texture) is read the general way.
+  if (level->texelFetch != Fetch || texture->baseFormat == GL_INTENSITY) [[unlikely]] {
     (Linear ? __glSampleTexelLinearScaled : __glSampleTexelNearestScaled)(texture, 0, s, t, texel);
     return;
   }

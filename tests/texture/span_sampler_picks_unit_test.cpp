@@ -155,6 +155,12 @@ TEST(SpecialisedSpanSamplers, ALevelRespecifiedAfterThePickReadsTheGeneralWay) {
     l.level.texels = l.texels.data();
     for (int32_t s : edgeCoordinates(3))
       EXPECT_EQ(OneLevel::sample(picked, l.texture, s, 0x7000), OneLevel::sample(general, l.texture, s, 0x7000));
+    // The same layout now holding intensity texels: alpha follows red.
+    OneLevel rgb(kLayoutCases[2], 3, 3, GL_REPEAT, GL_REPEAT, 12);
+    const TexelFilterProc pickedRgb = __glPickSpanSampler(&rgb.texture, filter, general);
+    rgb.texture.baseFormat = GL_INTENSITY;
+    for (int32_t s : edgeCoordinates(3))
+      EXPECT_EQ(OneLevel::sample(pickedRgb, rgb.texture, s, 0x7000), OneLevel::sample(general, rgb.texture, s, 0x7000));
   }
 }
 
