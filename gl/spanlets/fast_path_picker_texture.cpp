@@ -3,6 +3,7 @@
 // environment colour, all for the texture of unit 0.
 #include "fast_path_picker.h"
 #include "gl/texture/filtered_texel_fetches.h"
+#include "gl/texture/span_sampler_picks.h"
 #include "gl/texture/span_samplers.h"
 
 namespace {
@@ -89,8 +90,8 @@ FastPathTexture __glChooseFastPathTexture(RenderingContext* ctx, bool alphaNeede
   const GLenum minFilter = texture->texParams.minFilter, magFilter = texture->texParams.magFilter;
   const bool filtersDiffer = minFilter != magFilter;
   out.genericFill = filtersDiffer;
-  ctx->minFilterProc = samplerFor(minFilter);
-  ctx->magFilterProc = samplerFor(magFilter);
+  ctx->minFilterProc = __glPickSpanSampler(texture, minFilter, samplerFor(minFilter));
+  ctx->magFilterProc = __glPickSpanSampler(texture, magFilter, samplerFor(magFilter));
 
   const bool rgba = ctx->visualConfig.visualFlags.rgba;
   const GLenum base = texture->baseFormat;

@@ -35,10 +35,29 @@ inline const TextureObject* sampledTexture(const SpanletRecord* record) {
 
 // Positions first to first + 15 of the chunk (bit 31 - position) with
 // coordinates stepping from s, t; the output position continues at out.
+// Every position of the run covered: no mask test a position.
+template <Output K>
+uint8_t* walkCovered(int count, uint32_t s, uint32_t t, uint32_t sStep, uint32_t tStep, const TextureObject* texture,
+                     const RenderingContext* ctx, uint8_t* out) {
+  const TexelFilterProc sample = ctx->minFilterProc;
+  for (int p = 0; p < count; ++p) {
+    uint8_t texel[4] = {0, 0, 0, 255};
+    sample(texture, 0, int32_t(s), int32_t(t), texel);
+    out = writeRecord<K>(out, texel);
+    s += sStep;
+    t += tStep;
+  }
+  return out;
+}
+
 template <Frame F, Output K>
 uint8_t* walkPositions(uint32_t mask, int first, int count, uint32_t s, uint32_t t, uint32_t sStep, uint32_t tStep,
                        float lod, float lodStep, const TextureObject* texture, const RenderingContext* ctx,
                        uint8_t* out) {
+  if constexpr (F == Frame::Affine || F == Frame::Persp) {
+    const uint32_t run = count == 32 ? ~0u : 0xFFFF0000u >> first;
+    if ((mask & run) == run) return walkCovered<K>(count, s, t, sStep, tStep, texture, ctx, out);
+  }
   for (int p = first; p < first + count; ++p) {
     const uint32_t bit = 0x80000000u >> p;
     if (!(mask & (bit | (bit - 1)))) break;

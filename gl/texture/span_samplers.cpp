@@ -1,17 +1,9 @@
 // Samplers of the span path, in 16.16 fixed point and byte arithmetic.
 #include "span_samplers.h"
-#include <array>
-#include <bit>
 #include "gl/spanlets/spanlet_tables.h"
-#include "texel_bytes.h"
-#include "texel_wrap.h"
+#include "span_sampler_linear.h"
 
 namespace {
-constexpr const std::array<float, 256>& kByteToFloat = kTexelByteToFloat;
-
-// 1/65535 in single precision: a fraction of 0xFFFF weighs as 1.0.
-constexpr float kFractionScale = std::bit_cast<float>(uint32_t(0x37800080));
-
 const TextureLevel* levelOf(const TextureObject* texture, int32_t k) { return texture->levels[k]; }
 
 // A texel with every byte defined: bytes the format leaves alone read as
@@ -25,28 +17,6 @@ void fetchWhole(const TextureLevel* level, const TextureObject* texture, int32_t
 }
 
 int32_t wrapNearest(int32_t i, int32_t n, GLenum wrap) { return __glWrapNearestTexel(i, n, wrap); }
-
-// The two columns (or rows) a linear sample blends and the 16.16 position
-// whose fraction weighs them.
-struct LinearPair {
-  int32_t i0, i1;
-  int32_t position;
-};
-
-LinearPair linearPair(int32_t s, int32_t n, GLenum wrap) {
-  if (wrap == GL_REPEAT) {
-    const int32_t p = int32_t(uint32_t(s) - 0x8000u);
-    const int32_t i0 = (p >> 16) & (n - 1);
-    return {i0, (i0 + 1) & (n - 1), p};
-  }
-  const int32_t limit = int32_t(uint32_t(n) << 16);
-  const int32_t clamped = s < 0 ? 0 : s > limit ? limit : s;
-  const int32_t p = clamped - 0x8000;
-  LinearPair pair{p >> 16, (p >> 16) + 1, p};
-  // Edge clamping never reaches the border: both texels stay inside.
-  if (wrap == GL_CLAMP_TO_EDGE_EXT) __glHoldLinearPairInside(&pair.i0, &pair.i1, n);
-  return pair;
-}
 
 uint32_t shiftedBy(int32_t v, int32_t log2) { return uint32_t(v) << log2; }
 
@@ -99,24 +69,15 @@ void __glSampleTexelNearest(const TextureObject* texture, int32_t k, int32_t s, 
 
 void __glSampleTexelLinear(const TextureObject* texture, int32_t k, int32_t s, int32_t t, uint8_t* texel) {
   const TextureLevel* level = levelOf(texture, k);
-  const LinearPair ps = linearPair(s, level->innerWidth, texture->texParams.wrapS);
-  LinearPair pt = linearPair(t, level->innerHeight, texture->texParams.wrapT);
+  const LinearPair ps = __glLinearPair(s, level->innerWidth, texture->texParams.wrapS);
+  LinearPair pt = __glLinearPair(t, level->innerHeight, texture->texParams.wrapT);
   if (texture->texDimension == 1) pt = {0, 0, 0};
   uint8_t a[4], b[4], c[4], d[4];
   fetchWhole(level, texture, pt.i0, ps.i0, a);
   fetchWhole(level, texture, pt.i0, ps.i1, b);
   fetchWhole(level, texture, pt.i1, ps.i0, c);
   fetchWhole(level, texture, pt.i1, ps.i1, d);
-  const float fa = float(ps.position & 0xFFFF) * kFractionScale;
-  const float fb = float(pt.position & 0xFFFF) * kFractionScale;
-  const float wA = (1.0f - fa) * (1.0f - fb), wB = fa * (1.0f - fb), wC = (1.0f - fa) * fb, wD = fa * fb;
-  for (int ch = 0; ch < 4; ++ch) {
-    const float v = (((kByteToFloat[a[ch]] * wA + kByteToFloat[c[ch]] * wC) + kByteToFloat[b[ch]] * wB) +
-                     kByteToFloat[d[ch]] * wD) *
-                    255.0f;
-    const int32_t byte = int32_t(v);
-    texel[ch] = uint8_t(byte > 255 ? 255 : byte);
-  }
+  __glBlendLinear(__glTexelWord(a), __glTexelWord(b), __glTexelWord(c), __glTexelWord(d), ps.position, pt.position, texel);
 }
 
 void __glSampleTexelNearestScaled(const TextureObject* texture, int32_t, int32_t s, int32_t t, uint8_t* texel) {

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 #include "gl/texture/filtered_texel_fetches.h"
 #include "gl/texture/span_samplers.h"
@@ -191,3 +192,35 @@ TEST(FilteredFetch, MipmapLevelsComeFromTheLodBitsAndTheThresholdPicksMagnificat
   EXPECT_EQ(f.calls[3][0], 0x8000);
 }
 }  // namespace
+
+// Whole runs of covered positions take a straight loop: the same positions,
+// coordinates and records as the loop that tests the mask a position.
+TEST(FilteredFetch, CoveredRunsSampleAsPartlyCoveredOnes) {
+  const uint32_t kMasks[] = {~0u, 0xFFFF0000u, 0x0000FFFFu, 0xFFFF7FFFu, 0x7FFFFFFFu, 0xFFFFFFFEu, 0xFFFE0001u};
+  struct Frame {
+    const char* name;
+    SpanletProc fetch;
+  };
+  const Frame kFrames[] = {{"affine", __glFetchTexelsFilteredAffineRGB}, {"perspective", __glFetchTexelsFilteredPerspRGB}};
+  for (const Frame& frame : kFrames)
+    for (uint32_t mask : kMasks) {
+      SpanletFixture f;
+      // s = position × 0x1000 in both frames.
+      f.record.texS.value = 0, f.record.texS.slope = 0x1000;
+      f.record.texQ.value = 1.0f, f.record.texQ.halfChunkSlope = 0.0f;
+      f.record.texSQ.value = 0.0f, f.record.texSQ.halfChunkSlope = 1.0f;
+      frame.fetch(mask, &f.record);
+      SCOPED_TRACE(std::string(frame.name) + " mask " + std::to_string(mask));
+      size_t n = 0;
+      for (int p = 0; p < 32; ++p) {
+        if (!(mask & (0x80000000u >> p))) continue;
+        ASSERT_LT(n, f.calls.size());
+        EXPECT_EQ(f.calls[n][1], p * 0x1000) << "position " << p;
+        EXPECT_EQ(f.record.texelBuf[3 * n], uint8_t(n + 1));
+        EXPECT_EQ(f.record.texelBuf[3 * n + 2], 3);
+        ++n;
+      }
+      EXPECT_EQ(f.calls.size(), n);
+      EXPECT_EQ(f.record.texelBuf[3 * n], 0xCC);
+    }
+}
