@@ -42,7 +42,8 @@ bool allocCopies(RenderingContext* ctx, AttribBlock& b, GLbitfield mask) {
   return made;
 }
 
-// Of a restored array: the pointer, size, type, strides, count and fetch.
+// Of a restored array: the pointer, size, type, strides, count, and the
+// command glArrayElement sends and the fetch, both of the restored type.
 void restoreArray(ArrayDescriptor& d, const ArrayDescriptor& s, bool withSize) {
   d.pointer = s.pointer;
   if (withSize) d.size = s.size;
@@ -50,6 +51,7 @@ void restoreArray(ArrayDescriptor& d, const ArrayDescriptor& s, bool withSize) {
   d.effectiveStride = s.effectiveStride;
   d.stride = s.stride;
   d.count = s.count;
+  d.commandProc = s.commandProc;
   d.fetchProc = s.fetchProc;
 }
 
@@ -60,6 +62,7 @@ void restoreTexCoordArray(TexCoordArrayPair& d, const TexCoordArrayPair& s, GLui
   d.effectiveStride[unit] = s.effectiveStride[unit];
   d.stride[unit] = s.stride[unit];
   d.count[unit] = s.count[unit];
+  d.commandProc[unit] = s.commandProc[unit];
   d.fetchProc[unit] = s.fetchProc[unit];
 }
 

@@ -109,6 +109,9 @@ void __glTexLevelRespecified(RenderingContext* ctx, TextureObject* texture, GLin
     }
   }
   board->completeChecked = 0;
+  // A texture in use may come back with another format, size or layout: the
+  // procedures chosen for it are chosen again.
+  if (texture == ctx->currentTexture[0] || texture == ctx->currentTexture[1]) __glMarkDirty(ctx, DirtyGeneral);
 }
 
 namespace {

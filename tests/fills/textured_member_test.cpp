@@ -117,3 +117,46 @@ TEST_F(TexturedGenericProcess, DrawsTheStates) {
   }
   std::fclose(out);
 }
+
+// A texture in use whose level 0 is specified again in another format: the
+// next triangles are textured from the new format, with the environment's
+// meaning for it.
+class TexturedRespecification : public PictureTest {};
+
+TEST_F(TexturedRespecification, ALevelSpecifiedAgainIsDrawnInItsNewFormat) {
+  ASSERT_TRUE(onMemoryDc(32, 16, 16));
+  glDisable(GL_DITHER);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glEnable(GL_TEXTURE_2D);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  glColor3f(0, 1, 0);
+  struct Image {
+    GLenum internalFormat, format;
+    std::vector<GLubyte> texel;   // one texel, repeated
+    uint32_t expected;
+  };
+  // One environment throughout: only the image changes between the draws.
+  const Image images[] = {{GL_LUMINANCE8, GL_LUMINANCE, {100}, 0x006400},
+                          {GL_RGB8, GL_RGB, {200, 10, 20}, 0x000A00},
+                          {GL_ALPHA8, GL_ALPHA, {128}, 0x00FF00},
+                          {GL_RGBA8, GL_RGBA, {255, 51, 0, 255}, 0x003300},
+                          {GL_LUMINANCE8, GL_LUMINANCE, {100}, 0x006400}};
+  for (const Image& im : images) {
+    std::vector<GLubyte> data;
+    for (int i = 0; i < 64; ++i) data.insert(data.end(), im.texel.begin(), im.texel.end());
+    glTexImage2D(GL_TEXTURE_2D, 0, GLint(im.internalFormat), 8, 8, 0, im.format, GL_UNSIGNED_BYTE, data.data());
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2f(0, 0);
+    glTexCoord2f(1, 0);
+    glVertex2f(8, 0);
+    glTexCoord2f(1, 1);
+    glVertex2f(8, 8);
+    glTexCoord2f(0, 1);
+    glVertex2f(0, 8);
+    glEnd();
+    EXPECT_EQ(pixel(3, 3), im.expected) << "internal format 0x" << std::hex << im.internalFormat;
+  }
+}

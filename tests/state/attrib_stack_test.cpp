@@ -380,6 +380,30 @@ TEST_P(AttribStacks, RestoredViewportAndScissorPlaceDrawingAndClears) {
   EXPECT_EQ(pixel(50, 49), 0u);
 }
 
+// glArrayElement after a pop sends the command of each restored array's own
+// type and size, not the one of the array set in between.
+TEST_P(AttribStacks, ArrayElementAfterAPopReadsTheRestoredArraysAsTheirOwnType) {
+  const GLubyte colors[8] = {255, 0, 51, 102, 0, 255, 0, 255};
+  const GLshort texCoords[4] = {3, -2, 7, 5};
+  const GLfloat floats[16] = {0.5f, 0.25f, 0.75f, 1.0f, 0.1f, 0.2f, 0.3f, 0.4f};
+  glColorPointer(4, GL_UNSIGNED_BYTE, 0, colors);
+  glTexCoordPointer(2, GL_SHORT, 0, texCoords);
+  glEnableClientState(GL_COLOR_ARRAY);
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+  glColorPointer(3, GL_FLOAT, 0, floats);
+  glTexCoordPointer(4, GL_FLOAT, 0, floats);
+  glPopClientAttrib();
+  glArrayElement(1);
+  GLfloat color[4] = {}, tex[4] = {};
+  glGetFloatv(GL_CURRENT_COLOR, color);
+  glGetFloatv(GL_CURRENT_TEXTURE_COORDS, tex);
+  EXPECT_EQ(std::vector<GLfloat>(color, color + 4), (std::vector<GLfloat>{0, 1, 0, 1}));
+  EXPECT_EQ(std::vector<GLfloat>(tex, tex + 4), (std::vector<GLfloat>{7, 5, 0, 1}));
+  glDisableClientState(GL_COLOR_ARRAY);
+  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+}
+
 TEST_P(AttribStacks, CopyContextTakesTheMaskedGroups) {
   HGLRC mine = current();
   HGLRC other = wglCreateContext(dc());
