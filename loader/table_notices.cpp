@@ -2,12 +2,13 @@
 #include "loader/loader.h"
 #include "loader_state.h"
 
-__thread const ContextDispatchTable* loaderThreadTable __attribute__((tls_model("initial-exec")));
+__thread const ContextDispatchTable* loaderThreadTable
+    __attribute__((tls_model("initial-exec"))) = &loaderNoContextTable;
 thread_local DHGLRC loaderThreadContext;
 thread_local HDC loaderThreadDC;
 
 void loaderForgetThreadContext() {
-  loaderThreadTable = nullptr;
+  loaderThreadTable = &loaderNoContextTable;
   loaderThreadContext = 0;
   loaderThreadDC = nullptr;
 }
@@ -23,4 +24,6 @@ void loaderTableCallback(const void* table) {
 
 LoaderNotices loaderThreadNotices() { return notices; }
 void loaderResetThreadNotices() { notices = LoaderNotices{}; }
-const void* loaderCurrentTable() { return loaderThreadTable ? loaderThreadTable : loaderDriver.stubTable; }
+const void* loaderCurrentTable() {
+  return loaderThreadTable == &loaderNoContextTable ? loaderDriver.stubTable : loaderThreadTable;
+}

@@ -35,19 +35,16 @@ void setFloatDirect(RenderingContext* ctx, GLfloat r, GLfloat g, GLfloat b) {
   ctx->colorChanged = 1;
 }
 
-// scaleComponent of red, green, blue and alpha at once: the patterns clamped
-// as integers (negative ones and negative zero to zero, 1.0 and above,
-// infinity and NaN included, to 1.0), then scaled, 1.0 giving the maximum
-// itself.
+// scaleComponent of red, green, blue and alpha at once: patterns with the
+// sign set (negative zero and negative NaN too) to zero, then 1.0 and above,
+// infinity and NaN included, to 1.0 (the minimum gives its second operand for
+// a NaN), then scaled, 1.0 giving the maximum itself.
 __m128 scaleColor(const RenderingContext* ctx, __m128 c) {
   const __m128 maxRbga = _mm_loadu_ps(ctx->colorMax);
   const __m128 max = _mm_shuffle_ps(maxRbga, maxRbga, _MM_SHUFFLE(3, 1, 2, 0));
   const __m128i bits = _mm_castps_si128(c);
-  const __m128i one = _mm_set1_epi32(0x3F800000);
-  const __m128i notNegative = _mm_andnot_si128(_mm_srai_epi32(bits, 31), bits);
-  const __m128i above = _mm_cmpgt_epi32(notNegative, one);
-  const __m128i clamped = _mm_or_si128(_mm_andnot_si128(above, notNegative), _mm_and_si128(above, one));
-  return _mm_mul_ps(_mm_castsi128_ps(clamped), max);
+  const __m128 notNegative = _mm_castsi128_ps(_mm_andnot_si128(_mm_srai_epi32(bits, 31), bits));
+  return _mm_mul_ps(_mm_min_ps(notNegative, _mm_set1_ps(1.0f)), max);
 }
 
 void storeRgb(float* out, __m128 rgb) {

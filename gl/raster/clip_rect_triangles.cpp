@@ -4,6 +4,8 @@
 // points, and every cut lies on the integer border between pixel centres,
 // so no pixel is drawn twice or missed.
 #include "clip_rect_triangles.h"
+#include <xmmintrin.h>
+#include <emmintrin.h>
 #include "drawables.h"
 #include "gl/geometry/primitives.h"
 #include "gl/geometry/vertex_path.h"
@@ -197,13 +199,24 @@ bool settledUncut(RenderingContext* ctx, VertexRecord* const original[3], const 
   return (codes[0] & codes[1] & codes[2]) != 0;
 }
 
-// No corner on the outer side of any border: the same compares as the side
-// bits, without building them.
-bool insideRect(const VertexRecord* a, const VertexRecord* b, const VertexRecord* c, const RectClipBounds& r) {
-  const float ax = a->winCoords[0], bx = b->winCoords[0], cx = c->winCoords[0];
-  const float ay = a->winCoords[1], by = b->winCoords[1], cy = c->winCoords[1];
-  return !(ax < r.x0 || bx < r.x0 || cx < r.x0 || ax > r.x1 || bx > r.x1 || cx > r.x1 || ay < r.y0 || by < r.y0 ||
-           cy < r.y0 || ay > r.y1 || by > r.y1 || cy > r.y1);
+// No corner on the outer side of any border of the lone rectangle: the same
+// compares as the side bits, a NaN coordinate outside none, four corners'
+// coordinates at a time.
+static_assert(sizeof(SwapHintRect) == 4 * sizeof(int32_t));
+bool insideLoneRect(const RenderingContext* ctx, const VertexRecord* a, const VertexRecord* b, const VertexRecord* c,
+                    const SwapHintRect& rect) {
+  const __m128 offset = _mm_setr_ps(ctx->windowOffsetXf, ctx->windowOffsetYf, ctx->windowOffsetXf, ctx->windowOffsetYf);
+  const __m128 bounds =
+      _mm_add_ps(_mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&rect))), offset);
+  const __m128 low = _mm_movelh_ps(bounds, bounds);
+  const __m128 high = _mm_movehl_ps(bounds, bounds);
+  const auto xy = [](const VertexRecord* v) { return reinterpret_cast<const __m64*>(v->winCoords); };
+  const __m128 ab = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), xy(a)), xy(b));
+  const __m128 cc = _mm_loadl_pi(_mm_setzero_ps(), xy(c));
+  const __m128 ccc = _mm_movelh_ps(cc, cc);
+  const __m128 outside = _mm_or_ps(_mm_or_ps(_mm_cmplt_ps(ab, low), _mm_cmplt_ps(high, ab)),
+                                   _mm_or_ps(_mm_cmplt_ps(ccc, low), _mm_cmplt_ps(high, ccc)));
+  return _mm_movemask_ps(outside) == 0;
 }
 
 // Rectangles from `from` on, once one of them cuts the triangle: the cut
@@ -274,7 +287,7 @@ void __glRenderTriangleClipRects(RenderingContext* ctx, VertexRecord* a, VertexR
   // nesting one more level here would change nothing.
   if (__glAccessHoldsDrawableLock(ctx) && ctx->bufferAccessGranted) {
     const WglDrawableRecord* drawable = buffers->owner;
-    if (drawable && drawable->clipRectCount == 1 && insideRect(a, b, c, boundsOf(ctx, drawable->clipRects[0])))
+    if (drawable && drawable->clipRectCount == 1 && insideLoneRect(ctx, a, b, c, drawable->clipRects[0]))
       return ctx->savedDrawTriangleProc(ctx, a, b, c);
   }
   drawThroughClipList(ctx, a, b, c);

@@ -174,6 +174,8 @@ const ScaleCase kScaleCases[] = {
     {"NegativeInfinity", -std::numeric_limits<float>::infinity()},
     {"NaN", std::numeric_limits<float>::quiet_NaN()},
     {"NegativeNaN", -std::numeric_limits<float>::quiet_NaN()},
+    {"SignallingNaN", std::numeric_limits<float>::signaling_NaN()},
+    {"LargestFinite", std::numeric_limits<float>::max()},
 };
 
 uint32_t patternOf(float f) {

@@ -1,4 +1,5 @@
 // The loader's wgl entries with a real context.
+#include <thread>
 #include "window_test_fixture.h"
 
 namespace {
@@ -67,5 +68,35 @@ TEST_F(LoaderWgl, AFailedMakeCurrentLeavesTheThreadWithoutAContext) {
   EXPECT_EQ(loaderCurrentTable(), stubTable());
   // The old context was released: it can be made current again.
   EXPECT_TRUE(wglMakeCurrent(dc, rc));
+}
+
+// Without a context of its own a thread's GL calls reach the driver's stubs:
+// nothing reaches the context another thread, or this one before, made current.
+TEST_F(LoaderWgl, CallsWithoutAContextReachTheStubsAndLeaveTheContextAlone) {
+  HDC dc = formattedWindowDc();
+  HGLRC rc = wglCreateContext(dc);
+  ASSERT_TRUE(wglMakeCurrent(dc, rc));
+  glEnable(0xDEAD);   // an error left pending in the context
+  GLenum otherThread[3] = {1, 1, 1};
+  std::thread([&otherThread] {
+    glBegin(GL_TRIANGLES);
+    glColor4f(1, 0, 0, 1);
+    glVertex3f(1, 2, 3);
+    glEnd();
+    otherThread[0] = glGetError();
+    otherThread[1] = glIsList(1);
+    otherThread[2] = GLenum(glRenderMode(GL_RENDER));
+  }).join();
+  EXPECT_EQ(otherThread[0], GLenum(GL_NO_ERROR));
+  EXPECT_EQ(otherThread[1], GLenum(GL_FALSE));
+  EXPECT_EQ(otherThread[2], 0u);
+
+  ASSERT_TRUE(wglMakeCurrent(nullptr, 0));
+  glVertex3f(1, 2, 3);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  ASSERT_TRUE(wglMakeCurrent(dc, rc));
+  EXPECT_EQ(glGetError(), GLenum(GL_INVALID_ENUM));
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  EXPECT_TRUE(wglDeleteContext(rc));
 }
 }  // namespace
