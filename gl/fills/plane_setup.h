@@ -4,6 +4,8 @@
 // Every plane of every member is formed from these same terms, so a pixel
 // gets the same depth whichever member draws it.
 #pragma once
+#include <emmintrin.h>
+#include <cstddef>
 #include "fill_arithmetic.h"
 #include "spanlet_record.h"
 #include "triangle_setup.h"
@@ -66,6 +68,62 @@ inline void setUpFixed16Plane(Interpolant16& p, const PlaneTerms& t, float vT, f
   p.slope = toFixed16(g.gx);
   p.rowStep[0] = toFixed16(rowStepOf(t, g));
   setCarryRowStep(p, t);
+}
+
+// Up to four 16.16 planes set up together, plane i from lane i of vT, vM and
+// vB: lane by lane the arithmetic of setUpFixed16Plane, in the same order and
+// precision, so every word comes out the same.
+template <int Count>
+[[gnu::always_inline]] inline void setUpFixed16Planes(Interpolant16* p, const PlaneTerms& t, __m128 vT, __m128 vM,
+                                                      __m128 vB, double bias) {
+  static_assert(Count >= 1 && Count <= 4);
+  const __m128 d1 = _mm_sub_ps(vM, vT);
+  const __m128 d2 = _mm_sub_ps(vB, vT);
+  const __m128 gx = _mm_sub_ps(_mm_mul_ps(d1, _mm_set1_ps(t.ey)), _mm_mul_ps(d2, _mm_set1_ps(t.fy)));
+  const __m128 gy = _mm_sub_ps(_mm_mul_ps(d2, _mm_set1_ps(t.fx)), _mm_mul_ps(d1, _mm_set1_ps(t.ex)));
+
+  const __m128d dxc = _mm_set1_pd(t.dxc);
+  const __m128d dyTop = _mm_set1_pd(static_cast<double>(t.dyTop));
+  const __m128d longStep0 = _mm_set1_pd(static_cast<double>(t.longStep0));
+  const __m128d startBias = _mm_set1_pd(bias);
+  const __m128d fixedBias = _mm_set1_pd(103079215104.0);   // as toFixed16
+  // Lanes 0 and 1 (half 0) or 2 and 3 (half 1) in double precision.
+  auto half = [](__m128 v, int h) { return _mm_cvtps_pd(h == 0 ? v : _mm_movehl_ps(v, v)); };
+  auto start = [&](int h) {
+    __m128d v = _mm_add_pd(half(vT, h), _mm_mul_pd(half(gx, h), dxc));
+    v = _mm_add_pd(v, _mm_mul_pd(half(gy, h), dyTop));
+    return _mm_add_pd(_mm_add_pd(v, startBias), fixedBias);
+  };
+  auto rowStep = [&](int h) {
+    return _mm_add_pd(_mm_add_pd(_mm_mul_pd(longStep0, half(gx, h)), half(gy, h)), fixedBias);
+  };
+  auto slope = [&](int h) { return _mm_add_pd(half(gx, h), fixedBias); };
+  // The low words of the four doubles: the fixed-point values of the lanes.
+  auto lowWords = [](__m128d lanes01, __m128d lanes23) {
+    return _mm_castps_si128(_mm_shuffle_ps(_mm_castpd_ps(lanes01), _mm_castpd_ps(lanes23), _MM_SHUFFLE(2, 0, 2, 0)));
+  };
+  const __m128i slopes = lowWords(slope(0), slope(1));
+  const __m128i steps = lowWords(rowStep(0), rowStep(1));
+  const __m128i carrySteps = t.longSlopeNegative ? _mm_sub_epi32(steps, slopes) : _mm_add_epi32(steps, slopes);
+
+  // Plane i takes lane i of each: rowValue and slope are adjacent words, and
+  // so are the two row steps.
+  static_assert(offsetof(Interpolant16, slope) == offsetof(Interpolant16, rowValue) + sizeof(uint32_t));
+  const __m128i values = lowWords(start(0), start(1));
+  const __m128i valueSlope[2] = {_mm_unpacklo_epi32(values, slopes), _mm_unpackhi_epi32(values, slopes)};
+  const __m128i rowSteps[2] = {_mm_unpacklo_epi32(steps, carrySteps), _mm_unpackhi_epi32(steps, carrySteps)};
+  auto storePair = [](uint32_t* words, __m128i pairs, int i) {
+    __m128i pair = (i & 1) ? _mm_unpackhi_epi64(pairs, pairs) : pairs;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(words), pair);
+  };
+  auto storePlane = [&](int i) {
+    storePair(&p[i].rowValue, valueSlope[i >> 1], i);
+    storePair(p[i].rowStep, rowSteps[i >> 1], i);
+  };
+  storePlane(0);
+  if constexpr (Count > 1) storePlane(1);
+  if constexpr (Count > 2) storePlane(2);
+  if constexpr (Count > 3) storePlane(3);
 }
 
 // The depth plane in whole depth-buffer units, the start value held to the

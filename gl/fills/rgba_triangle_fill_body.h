@@ -25,6 +25,15 @@ inline ChannelColor channelColorOf(const RenderingContext* ctx, const GLfloat* c
            color[2] * ctx->colorScale[ConstBlue], color[3] * ctx->colorScale[ConstAlpha]}};
 }
 
+// The scales of red, green, blue and alpha in that order, and a colour in
+// channel units from them.
+inline __m128 channelScalesOf(const RenderingContext* ctx) {
+  const __m128 scale = _mm_loadu_ps(ctx->colorScale);   // red, blue, green, alpha
+  return _mm_shuffle_ps(scale, scale, _MM_SHUFFLE(ConstAlpha, ConstBlue, ConstGreen, ConstRed));
+}
+
+inline __m128 channelColorOf(const GLfloat* color, __m128 scales) { return _mm_mul_ps(_mm_loadu_ps(color), scales); }
+
 inline const GLfloat* flatColorOf(const RenderingContext* ctx, const FillTriangle& tri) {
   const VertexRecord* provoking = ctx->provokingVertex;
   return provoking && provoking->colorPtr ? provoking->colorPtr : tri.first->colorPtr;
@@ -170,12 +179,10 @@ template <uint32_t Key>
     PlaneTerms terms = planeTermsOf(tri);
     if constexpr (P::kDepth) setUpScaledDepthPlane(rec, ctx, tri, terms);
     if constexpr (P::kSmooth) {
-      ChannelColor top = channelColorOf(ctx, tri.top->colorPtr);
-      ChannelColor mid = channelColorOf(ctx, tri.mid->colorPtr);
-      ChannelColor bottom = channelColorOf(ctx, tri.bottom->colorPtr);
-      forEachChannel<P::kChannels>([&](int i) {
-        setUpFixed16Plane(rec.colorIter[i], terms, top.c[i], mid.c[i], bottom.c[i], P::kColorBias);
-      });
+      const __m128 scale = channelScalesOf(ctx);
+      setUpFixed16Planes<P::kChannels>(rec.colorIter, terms, channelColorOf(tri.top->colorPtr, scale),
+                                       channelColorOf(tri.mid->colorPtr, scale),
+                                       channelColorOf(tri.bottom->colorPtr, scale), P::kColorBias);
     }
     if constexpr (P::kTexture) describeLevelZero(rec, ctx);
     if constexpr (P::kAffine) setUpAffineTexturePlanes(rec, tri, terms);
