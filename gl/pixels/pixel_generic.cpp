@@ -28,12 +28,16 @@ void __glReadPixelsGeneric(RenderingContext* ctx, GLint x, GLint y, GLsizei widt
   if (!pixels) return;   // nowhere to write
   PixelOpRecord op{};
   __glInitReadPixelsOp(ctx, &op, x, y, width, height, format, type, pixels);
-  if (!__glClipReadRect(ctx, &op)) return;
-  __glComputePackLayout(&op);
   const uint32_t mask = format == GL_DEPTH_COMPONENT ? uint32_t(BufferDepth)
                         : format == GL_STENCIL_INDEX ? uint32_t(BufferStencil)
                                                      : ctx->readBufferMask;
-  bracketed(ctx, mask, [&] { __glReadPixelsRows(ctx, &op); });
+  // Clipped inside the bracket: taking the drawable can resize it (another
+  // bitmap selected into a memory DC), and the buffers with it.
+  bracketed(ctx, mask, [&] {
+    if (!__glClipReadRect(ctx, &op)) return;
+    __glComputePackLayout(&op);
+    __glReadPixelsRows(ctx, &op);
+  });
 }
 
 // A copy reads the read buffer while it draws, so its bracket locks that
@@ -41,9 +45,10 @@ void __glReadPixelsGeneric(RenderingContext* ctx, GLint x, GLint y, GLsizei widt
 void __glCopyPixelsGeneric(RenderingContext* ctx, GLint x, GLint y, GLsizei width, GLsizei height, GLenum format) {
   PixelOpRecord op{};
   __glInitCopyPixelsOp(ctx, &op, x, y, width, height, format);
-  if (!__glClipCopyPixelsRects(ctx, &op)) return;
   const uint32_t mask = __glPixelAccessMask(ctx->bufferAccessNeeds | ctx->drawBufferMask | ctx->readBufferMask, format);
-  bracketed(ctx, mask, [&] { __glCopyPixelsRows(ctx, &op); });
+  bracketed(ctx, mask, [&] {
+    if (__glClipCopyPixelsRects(ctx, &op)) __glCopyPixelsRows(ctx, &op);
+  });
 }
 
 namespace {
