@@ -5,8 +5,11 @@
 #include "pixel_memory.h"
 
 namespace {
+// A colour below 0 or of no number (interpolated from a vertex whose
+// coordinates were no numbers) stores 0.
 uint32_t channelBits(float value, float rounding, uint32_t shift) {
-  return uint32_t(int32_t(value + rounding)) << shift;
+  const float v = value + rounding;
+  return uint32_t(v >= 1.0f ? (v < 16777216.0f ? int32_t(v) : 16777215) : 0) << shift;
 }
 
 // The fragment's colour, through the blend procedure when blending is on.
