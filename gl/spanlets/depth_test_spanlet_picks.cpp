@@ -51,6 +51,16 @@ inline uint32_t wholeChunk(uint32_t z, uint32_t dz, uint8_t* depth, bool leftToR
   return failed;
 }
 
+// One position: whether depth z passes against the stored word, which a
+// passing position overwrites when depth writes are on.
+template <uint32_t Func, int Bytes, bool Wide, bool Write>
+inline bool testPosition(uint32_t z, uint8_t* depth) {
+  const uint32_t key = Wide ? z : z >> 16;
+  if (!comparisonHolds(GL_NEVER + Func, key, loadPixel<Bytes>(depth))) return false;
+  if constexpr (Write) storePixel<Bytes>(depth, key);
+  return true;
+}
+
 // A chunk whose covered positions have gaps, position by position. Answers
 // the positions that failed.
 template <uint32_t Func, int Bytes, bool Wide, bool Write>
@@ -64,12 +74,7 @@ inline uint32_t maskedPositions(uint32_t mask, const SpanletRecord* record) {
   walkChunk(
       mask,
       [&](bool covered) {
-        if (!covered) return;
-        const uint32_t key = Wide ? z : z >> 16;
-        if (!comparisonHolds(GL_NEVER + Func, key, loadPixel<Bytes>(depth)))
-          failed |= position;
-        else if constexpr (Write)
-          storePixel<Bytes>(depth, key);
+        if (covered && !testPosition<Func, Bytes, Wide, Write>(z, depth)) failed |= position;
       },
       [&] {
         depth = offsetBy(depth, step);
@@ -91,11 +96,7 @@ inline uint32_t shortRun(int n, const SpanletRecord* record) {
   uint32_t failed = ~0u >> n;
   uint32_t position = kFirstPosition;
   do {
-    const uint32_t key = Wide ? z : z >> 16;
-    if (!comparisonHolds(GL_NEVER + Func, key, loadPixel<Bytes>(depth)))
-      failed |= position;
-    else if constexpr (Write)
-      storePixel<Bytes>(depth, key);
+    if (!testPosition<Func, Bytes, Wide, Write>(z, depth)) failed |= position;
     position >>= 1;
     depth = offsetBy(depth, step);
     z += dz;

@@ -121,9 +121,9 @@ TEST_F(TexturedGenericProcess, DrawsTheStates) {
 // A texture in use whose level 0 is specified again in another format: the
 // next triangles are textured from the new format, with the environment's
 // meaning for it.
-class TexturedRespecification : public PictureTest {};
+class TexturedLevelReplaced : public PictureTest {};
 
-TEST_F(TexturedRespecification, ALevelSpecifiedAgainIsDrawnInItsNewFormat) {
+TEST_F(TexturedLevelReplaced, ALevelReplacedInAnotherFormatIsDrawnInIt) {
   ASSERT_TRUE(onMemoryDc(32, 16, 16));
   glDisable(GL_DITHER);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
