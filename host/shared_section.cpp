@@ -26,6 +26,7 @@ struct View {
   void* base;
   size_t mappedBytes;
   int fd;
+  std::string path;
 };
 std::mutex viewLock;
 std::vector<View>& views() {
@@ -42,6 +43,16 @@ std::string sectionPath(const char* name) {
 }
 
 bool alive(int32_t pid) { return pid > 0 && (kill(pid, 0) == 0 || errno == EPERM); }
+
+// The views this process holds of the section at `path`: each put this
+// process's id into one attacher slot. Further slots holding its id were
+// left by an ended process whose id the system has since handed to this one.
+int ownViewsOf(const std::string& path) {
+  std::lock_guard<std::mutex> g(viewLock);
+  int n = 0;
+  for (auto& v : views()) n += v.path == path;
+  return n;
+}
 
 View* findView(void* data) {
   for (auto& v : views())
@@ -73,8 +84,11 @@ extern "C" void* HostMapSharedSection(const char* name, size_t bytes) {
   void* data = static_cast<char*>(base) + kHeaderBytes;
   bool anyAlive = false;
   int freeSlot = -1;
+  const int32_t self = static_cast<int32_t>(getpid());
+  int ownViews = ownViewsOf(path);
   for (int i = 0; i < kMaxAttachers; ++i) {
-    if (alive(header->attachers[i])) {
+    const int32_t pid = header->attachers[i];
+    if (pid == self ? ownViews-- > 0 : alive(pid)) {
       anyAlive = true;
     } else {
       header->attachers[i] = 0;
@@ -82,10 +96,10 @@ extern "C" void* HostMapSharedSection(const char* name, size_t bytes) {
     }
   }
   if (!anyAlive) std::memset(data, 0, bytes);
-  if (freeSlot >= 0) header->attachers[freeSlot] = static_cast<int32_t>(getpid());
+  if (freeSlot >= 0) header->attachers[freeSlot] = self;
   flock(fd, LOCK_UN);
   std::lock_guard<std::mutex> g(viewLock);
-  views().push_back(View{data, base, total, fd});
+  views().push_back(View{data, base, total, fd, path});
   return data;
 }
 

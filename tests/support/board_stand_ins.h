@@ -12,7 +12,10 @@
 inline void useOwnSharedSections() {
   static const std::string dir = [] {
     if (const char* inherited = std::getenv("KORVEL_SHARED_SECTION_DIR")) return std::string(inherited);
+    // A folder of this id left by an ended process would hand its sections on.
     std::string d = "/tmp/korvel-sections-" + std::to_string(getpid());
+    std::error_code ec;
+    std::filesystem::remove_all(d, ec);
     std::filesystem::create_directories(d);
     setenv("KORVEL_SHARED_SECTION_DIR", d.c_str(), 1);
     static pid_t owner = getpid();
