@@ -1,32 +1,24 @@
 // The memory fills every clear ends in: width × height elements from dst,
-// `skip` bytes after each row, aligned 8-byte stores in the middle and the
-// unaligned head and tail of each run apart.
+// `skip` bytes after each row, 16 bytes a store in the middle of a run and
+// the head and tail of each run apart.
+#include <emmintrin.h>
 #include "frame_buffers.h"
 #include "pixel_memory.h"
 
 namespace {
-// Patterns that a floating-point 64-bit load and store would alter take the
-// 32-bit path; the others go 8 bytes at a time.
-bool fitsDoubleStores(uint32_t value) {
-  const uint32_t exponent = value & 0x7FF00000u;
-  return value == 0 || (exponent >= 0x00100000u && exponent <= 0x7FC00000u);
-}
-
-void wordRun64(uint8_t* p, size_t n, uint32_t value) {
-  if (reinterpret_cast<uintptr_t>(p) & 7) {
-    __glStoreElement<uint32_t>(p, value);
-    p += 4;
-    --n;
+// Integer vector stores, unaligned: every 32-bit pattern is stored as it is
+// (NaN patterns included), and a buffer need not start on 16 bytes.
+void wordRun(uint8_t* p, size_t n, uint32_t value) {
+  const __m128i v = _mm_set1_epi32(static_cast<int32_t>(value));
+  auto* q = reinterpret_cast<__m128i*>(p);
+  for (; n >= 16; n -= 16, q += 4) {
+    _mm_storeu_si128(q, v);
+    _mm_storeu_si128(q + 1, v);
+    _mm_storeu_si128(q + 2, v);
+    _mm_storeu_si128(q + 3, v);
   }
-  const uint64_t pair = uint64_t(value) << 32 | value;
-  for (; n >= 2; n -= 2, p += 8) __glStoreElement<uint64_t>(p, pair);
-  if (n) __glStoreElement<uint32_t>(p, value);
-}
-
-void wordRun32(uint8_t* p, size_t n, uint32_t value) {
-  for (size_t i = n & 7; i; --i, p += 4) __glStoreElement<uint32_t>(p, value);
-  for (size_t groups = n >> 3; groups; --groups, p += 32)
-    for (int i = 0; i < 8; ++i) __glStoreElement<uint32_t>(p + 4 * i, value);
+  for (; n >= 4; n -= 4) _mm_storeu_si128(q++, v);
+  for (p = reinterpret_cast<uint8_t*>(q); n; --n, p += 4) __glStoreElement<uint32_t>(p, value);
 }
 
 void halfRun(uint8_t* p, size_t n, uint32_t value) {
@@ -75,7 +67,7 @@ void fillRows(uint8_t* dst, int32_t width, int32_t height, int32_t skip, uint32_
 }  // namespace
 
 void __glFillWords32(RenderingContext*, uint8_t* dst, int32_t width, int32_t height, int32_t skip, uint32_t value) {
-  fillRows<4>(dst, width, height, skip, value, fitsDoubleStores(value) ? wordRun64 : wordRun32);
+  fillRows<4>(dst, width, height, skip, value, wordRun);
 }
 
 void __glFillWords16(RenderingContext*, uint8_t* dst, int32_t width, int32_t height, int32_t skip, uint32_t value) {
