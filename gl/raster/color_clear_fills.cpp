@@ -1,6 +1,7 @@
 // Rectangle fills of the colour clear, over [x0, x1) × [y0, y1) in biased
 // window coordinates: the packed clear pixel, the 4×4 dithered patterns, the
 // 3-byte layout, and the one-pixel store for masked writes.
+#include <emmintrin.h>
 #include "color_clear_value.h"
 #include "frame_buffers.h"
 #include "pixel_memory.h"
@@ -44,6 +45,20 @@ DitherPattern ditherPattern(const ColorBuffer* b) {
   return t;
 }
 
+// `count` copies of an 8-byte block from `a`, 64 bytes a step while they last.
+void storeBlocks(uint8_t* a, int32_t count, uint64_t block) {
+  const __m128i pair = _mm_set1_epi64x(static_cast<int64_t>(block));
+  auto* q = reinterpret_cast<__m128i*>(a);
+  for (; count >= 8; count -= 8, q += 4) {
+    _mm_storeu_si128(q, pair);
+    _mm_storeu_si128(q + 1, pair);
+    _mm_storeu_si128(q + 2, pair);
+    _mm_storeu_si128(q + 3, pair);
+  }
+  for (; count >= 2; count -= 2) _mm_storeu_si128(q++, pair);
+  if (count) __glStoreElement<uint64_t>(reinterpret_cast<uint8_t*>(q), block);
+}
+
 template <class Word>
 void ditheredFill(ColorBuffer* b, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
   RenderingContext* ctx = b->header.context;
@@ -69,7 +84,8 @@ void ditheredFill(ColorBuffer* b, int32_t x0, int32_t y0, int32_t x1, int32_t y1
       // starts at the same column of the pattern.
       uint64_t block = 0;
       for (int32_t k = 0; k < perBlock; ++k) block |= uint64_t(row[(x + k) & 3]) << (8 * bytes * k);
-      for (int32_t k = 0; k < blocks; ++k, a += 8) __glStoreElement<uint64_t>(a, block);
+      storeBlocks(a, blocks, block);
+      a += 8 * blocks;
       x += blocks * perBlock;
     }
     putPixels(x1 - x);

@@ -97,23 +97,24 @@ TEST(ColorClearFills, PlainFillsPackTheClearColourWithinTheRectangle) {
 }
 
 TEST(ColorClearFills, DitheredFillsGiveEachPixelItsEntryWhateverTheRowAlignment) {
-  for (int format : {2, 5}) {
-    for (int x0 = 0; x0 < 9; ++x0) {
-      SCOPED_TRACE(testing::Message() << "format " << format << " from column " << x0);
-      RasterHarness h(colorOnlySpec(format), 29, 6);
-      ColorBuffer* b = h.ctx->backColorBuffer;
-      h.ctx->clearColor[0] = 0.3f, h.ctx->clearColor[1] = 0.55f, h.ctx->clearColor[2] = 0.8f;
-      h.ctx->rasterModeFlags = RasterRgba | RasterDither;
-      h.validateColor(b);
-      ASSERT_EQ(b->clearRectProc, format == 2 ? __glClearColorRectDithered8 : __glClearColorRectDithered16);
-      b->clearRectProc(b, h.wx(x0), h.wy(1), h.wx(27), h.wy(6));
-      for (int y = 0; y < 6; ++y)
-        for (int x = 0; x < 29; ++x) {
-          const bool inside = x >= x0 && x < 27 && y >= 1;
-          ASSERT_EQ(h.pixel(h.drawable()->back, x, y), inside ? ditheredPixel(h, b, x, y) : 0u) << x << "," << y;
-        }
-    }
-  }
+  // 80 columns reach the 64-byte stores of both widths.
+  for (int format : {2, 5})
+    for (int width : {29, 80})
+      for (int x0 = 0; x0 < 9; ++x0) {
+        SCOPED_TRACE(testing::Message() << "format " << format << " width " << width << " from column " << x0);
+        RasterHarness h(colorOnlySpec(format), width, 6);
+        ColorBuffer* b = h.ctx->backColorBuffer;
+        h.ctx->clearColor[0] = 0.3f, h.ctx->clearColor[1] = 0.55f, h.ctx->clearColor[2] = 0.8f;
+        h.ctx->rasterModeFlags = RasterRgba | RasterDither;
+        h.validateColor(b);
+        ASSERT_EQ(b->clearRectProc, format == 2 ? __glClearColorRectDithered8 : __glClearColorRectDithered16);
+        b->clearRectProc(b, h.wx(x0), h.wy(1), h.wx(width - 2), h.wy(6));
+        for (int y = 0; y < 6; ++y)
+          for (int x = 0; x < width; ++x) {
+            const bool inside = x >= x0 && x < width - 2 && y >= 1;
+            ASSERT_EQ(h.pixel(h.drawable()->back, x, y), inside ? ditheredPixel(h, b, x, y) : 0u) << x << "," << y;
+          }
+      }
 }
 
 TEST(ColorClearFills, AMaskedClearStoresThroughTheWriteMask) {
