@@ -1,7 +1,6 @@
 // Rectangle fills of the colour clear, over [x0, x1) × [y0, y1) in biased
 // window coordinates: the packed clear pixel, the 4×4 dithered patterns, the
 // 3-byte layout, and the one-pixel store for masked writes.
-#include <emmintrin.h>
 #include "color_clear_value.h"
 #include "frame_buffers.h"
 #include "pixel_memory.h"
@@ -45,18 +44,10 @@ DitherPattern ditherPattern(const ColorBuffer* b) {
   return t;
 }
 
-// `count` copies of an 8-byte block from `a`, 64 bytes a step while they last.
+// `count` copies of an 8-byte block from `a`.
 void storeBlocks(uint8_t* a, int32_t count, uint64_t block) {
-  const __m128i pair = _mm_set1_epi64x(static_cast<int64_t>(block));
-  auto* q = reinterpret_cast<__m128i*>(a);
-  for (; count >= 8; count -= 8, q += 4) {
-    _mm_storeu_si128(q, pair);
-    _mm_storeu_si128(q + 1, pair);
-    _mm_storeu_si128(q + 2, pair);
-    _mm_storeu_si128(q + 3, pair);
-  }
-  for (; count >= 2; count -= 2) _mm_storeu_si128(q++, pair);
-  if (count) __glStoreElement<uint64_t>(reinterpret_cast<uint8_t*>(q), block);
+  a = __glStoreVectors(a, size_t(count) / 2, _mm_set1_epi64x(static_cast<int64_t>(block)));
+  if (count & 1) __glStoreElement<uint64_t>(a, block);
 }
 
 template <class Word>

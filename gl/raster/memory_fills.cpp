@@ -1,7 +1,6 @@
 // The memory fills every clear ends in: width × height elements from dst,
 // `skip` bytes after each row, 16 bytes a store in the middle of a run and
 // the head and tail of each run apart.
-#include <emmintrin.h>
 #include "frame_buffers.h"
 #include "pixel_memory.h"
 
@@ -9,16 +8,8 @@ namespace {
 // Integer vector stores, unaligned: every 32-bit pattern is stored as it is
 // (NaN patterns included), and a buffer need not start on 16 bytes.
 void wordRun(uint8_t* p, size_t n, uint32_t value) {
-  const __m128i v = _mm_set1_epi32(static_cast<int32_t>(value));
-  auto* q = reinterpret_cast<__m128i*>(p);
-  for (; n >= 16; n -= 16, q += 4) {
-    _mm_storeu_si128(q, v);
-    _mm_storeu_si128(q + 1, v);
-    _mm_storeu_si128(q + 2, v);
-    _mm_storeu_si128(q + 3, v);
-  }
-  for (; n >= 4; n -= 4) _mm_storeu_si128(q++, v);
-  for (p = reinterpret_cast<uint8_t*>(q); n; --n, p += 4) __glStoreElement<uint32_t>(p, value);
+  p = __glStoreVectors(p, n / 4, _mm_set1_epi32(static_cast<int32_t>(value)));
+  for (n &= 3; n; --n, p += 4) __glStoreElement<uint32_t>(p, value);
 }
 
 void halfRun(uint8_t* p, size_t n, uint32_t value) {

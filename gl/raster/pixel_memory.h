@@ -2,6 +2,7 @@
 // biased window coordinates is element (x − windowBiasX, y − windowBiasY) of
 // its buffer.
 #pragma once
+#include <emmintrin.h>
 #include <bit>
 #include <cstring>
 #include "rendering_context.h"
@@ -47,6 +48,20 @@ inline void __glStoreElement(uint8_t* p, T v) {
 }
 
 // Round to nearest (ties to even) by adding 2^23: for values in [0, 2^23).
+// `vectors` copies of the 16 bytes of v from p, unaligned, 64 bytes a step
+// while they last; answers the address after them.
+inline uint8_t* __glStoreVectors(uint8_t* p, size_t vectors, __m128i v) {
+  auto* q = reinterpret_cast<__m128i*>(p);
+  for (; vectors >= 4; vectors -= 4, q += 4) {
+    _mm_storeu_si128(q, v);
+    _mm_storeu_si128(q + 1, v);
+    _mm_storeu_si128(q + 2, v);
+    _mm_storeu_si128(q + 3, v);
+  }
+  for (; vectors; --vectors) _mm_storeu_si128(q++, v);
+  return reinterpret_cast<uint8_t*>(q);
+}
+
 inline uint32_t __glRoundToNearest(float v) {
   const float sum = v + 8388608.0f;
   return std::bit_cast<uint32_t>(sum) & 0x7FFFFFu;
