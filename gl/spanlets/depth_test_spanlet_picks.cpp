@@ -147,7 +147,10 @@ void __glDepthTestSpanlet(uint32_t mask, SpanletRecord* record) {
     record->spanContext->afterDepthStage(mask, record);
   } else {
     if (mask == ~0u) return wholeChunkStage<Key, kFunc, kBytes, kWide, kWrite>(record);
-    if (!leadingRun(mask)) return maskedStage<Key, kFunc, kBytes, kWide, kWrite>(mask, record);
+    // A run from position 0 is the mask whose lowest covered position
+    // carries out of bit 31; the empty mask has no position 0.
+    if ((mask + (mask & (0u - mask))) != 0 || !(mask & kFirstPosition))
+      return maskedStage<Key, kFunc, kBytes, kWide, kWrite>(mask, record);
     handOnPassed<kStencil>(shortRun<kFunc, kBytes, kWide, kWrite>(mask, record), record);
   }
 }
