@@ -5,6 +5,7 @@
 #include "color_store_spanlets.h"
 #include "pick_arrays.h"
 #include "pixel_layouts.h"
+#include "shaded_lanes.h"
 #include "spanlet_tables.h"
 #include "spanlet_walk.h"
 #include "unrolled.h"
@@ -44,6 +45,17 @@ inline void shadingOf(const SpanletRecord* record, uint32_t value[3], uint32_t s
   });
 }
 
+// The same in lanes.
+template <int32_t Format, bool Smooth>
+inline void shadingOf(const SpanletRecord* record, __m128i& value, __m128i& slope) {
+  if constexpr (Smooth) {
+    ShadedLanes<Format>::valuesAndSlopes(record, value, slope);
+  } else {
+    value = ShadedLanes<Format>::values(record);
+    slope = _mm_setzero_si128();
+  }
+}
+
 // The range a channel's 16.16 value must stay below so that, its threshold
 // added, the integer part is within the channel's range.
 template <int32_t Format, uint32_t Index>
@@ -61,29 +73,26 @@ template <int32_t Format>
   return pixel;
 }
 
-// Each covered position's channels held to their ranges, packed.
+// Each covered position's channels held to their ranges, packed in lanes.
 template <int32_t Format, uint32_t Index>
 [[gnu::noinline]] void storeSaturatedColors(uint32_t mask, SpanletRecord* record) {
   using L = Rgb<Format>;
+  using Lanes = ShadedLanes<Format>;
   constexpr bool kDither = (Index & ColorIndexDither) != 0;
   constexpr bool kSmooth = (Index & ColorIndexSmooth) != 0;
-  uint32_t value[3], slope[3];
-  shadingOf<kSmooth>(record, value, slope);
+  __m128i value, slope;
+  shadingOf<Format, kSmooth>(record, value, slope);
   uint8_t* dest = record->destPtr.ptr;
   const intptr_t step = intptr_t(record->pixelStep) * L::kBytes;
   const uint32_t* dither = record->ditherPtr;
   int visited = walkChunk(
       mask,
       [&](bool covered) {
-        if (!covered) return;
-        const uint32_t d = kDither ? *dither : 0;
-        uint32_t channel[3];
-        forEachChannel<3>([&](auto c) { channel[c] = saturatedInteger(value[c] + d, L::channelMax(c)); });
-        storePixel<L::kBytes>(dest, L::packValues(channel));
+        if (covered) storePixel<L::kBytes>(dest, kDither ? Lanes::pixel(value, *dither) : Lanes::pixel(value));
       },
       [&] {
         dest = offsetBy(dest, step);
-        if constexpr (kSmooth) forEachChannel<3>([&](auto c) { value[c] += slope[c]; });
+        if constexpr (kSmooth) value = _mm_add_epi32(value, slope);
         if constexpr (kDither) ++dither;
       });
   if constexpr (kDither) record->ditherPtr += visited;
@@ -123,33 +132,51 @@ template <int32_t Format, uint32_t Index>
   }
 }
 
-// Untextured: each channel's integer part of the colour plus the threshold,
-// held to the channel's range, packed. A run of covered positions from
-// position 0 whose colours stay in range (a span's chunk that no stage
-// before has thinned) is packed as it is, a short one right here.
+// A whole chunk: packed as it is when every channel stays in range, else
+// held position by position.
 template <int32_t Format, uint32_t Index>
-void storeShadedColor(uint32_t mask, SpanletRecord* record) {
-  using L = Rgb<Format>;
-  constexpr bool kDither = (Index & ColorIndexDither) != 0;
+[[gnu::noinline]] void storeWholeChunk(SpanletRecord* record) {
   constexpr bool kSmooth = (Index & ColorIndexSmooth) != 0;
   uint32_t value[3], slope[3];
   shadingOf<kSmooth>(record, value, slope);
-  const int n = leadingRun(mask);
-  const bool inRange = n && runsStayInRange<shadedLimit<Format, Index>(0), shadedLimit<Format, Index>(1),
-                                            shadedLimit<Format, Index>(2)>(value, slope, n);
-  if (!inRange) return storeSaturatedColors<Format, Index>(mask, record);
+  if (runsStayInRange<shadedLimit<Format, Index>(0), shadedLimit<Format, Index>(1), shadedLimit<Format, Index>(2)>(
+          value, slope, 32))
+    return storeShadedChunk<Format, Index>(record);
+  storeSaturatedColors<Format, Index>(~0u, record);
+}
+
+// Untextured: each channel's integer part of the colour plus the threshold,
+// held to the channel's range, packed. A run of covered positions from
+// position 0 shorter than a chunk (a span's chunk that no stage before has
+// thinned) is formed in lanes right here, without a range test.
+template <int32_t Format, uint32_t Index>
+void storeShadedColor(uint32_t mask, SpanletRecord* record) {
+  using L = Rgb<Format>;
+  using Lanes = ShadedLanes<Format>;
+  constexpr bool kDither = (Index & ColorIndexDither) != 0;
+  constexpr bool kSmooth = (Index & ColorIndexSmooth) != 0;
   if constexpr (L::kBytes != 3)
-    if (n == 32) return storeShadedChunk<Format, Index>(record);
+    if (mask == ~0u) return storeWholeChunk<Format, Index>(record);
+  const int n = leadingRun(mask);
+  if (!n) return storeSaturatedColors<Format, Index>(mask, record);
+  __m128i value, slope;
+  shadingOf<Format, kSmooth>(record, value, slope);
   uint8_t* dest = record->destPtr.ptr;
   const intptr_t step = intptr_t(record->pixelStep) * L::kBytes;
-  const uint32_t* dither = record->ditherPtr;
-  if constexpr (kDither) record->ditherPtr += n;
-  uint8_t* const end = offsetBy(dest, n * step);
-  do {
-    storePixel<L::kBytes>(dest, shadedPixel<Format>(value, kDither ? *dither++ : 0));
+  auto store = [&](uint32_t pixel) {
+    storePixel<L::kBytes>(dest, pixel);
     dest = offsetBy(dest, step);
-    if constexpr (kSmooth) forEachChannel<3>([&](auto c) { value[c] += slope[c]; });
-  } while (dest != end);
+    if constexpr (kSmooth) value = _mm_add_epi32(value, slope);
+  };
+  if constexpr (kDither) {
+    // The thresholds are read back from the run's end: one counter ends
+    // the loop.
+    const uint32_t* const end = record->ditherPtr + n;
+    record->ditherPtr = end;
+    for (intptr_t i = -intptr_t(n); i; ++i) store(Lanes::pixel(value, end[i]));
+  } else {
+    for (int left = n; left; --left) store(Lanes::pixel(value));
+  }
 }
 
 // Textured: each channel of n bits from the texel and the colour as 8-bit

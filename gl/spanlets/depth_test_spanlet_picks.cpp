@@ -84,32 +84,37 @@ inline uint32_t maskedPositions(uint32_t mask, const SpanletRecord* record) {
   return failed;
 }
 
-// A run of n covered positions from position 0 (n below 32). Answers the
-// positions that failed.
+// A run of covered positions from position 0, shorter than a chunk, given
+// as its mask. Answers the positions that passed: the run, each failing
+// position taken out as it is met, so the positions not yet visited are
+// still there and the next position is in the run while its bit is.
 template <uint32_t Func, int Bytes, bool Wide, bool Write>
-inline uint32_t shortRun(int n, const SpanletRecord* record) {
+inline uint32_t shortRun(uint32_t mask, const SpanletRecord* record) {
   uint32_t z = record->spanZ.value;
   const uint32_t dz = record->spanZ.slope;
   uint8_t* depth = record->depthPtr.ptr;
   const intptr_t step = intptr_t(record->pixelStep) * Bytes;
-  uint8_t* const end = offsetBy(depth, n * step);
-  uint32_t failed = ~0u >> n;
+  uint32_t passed = mask;
   uint32_t position = kFirstPosition;
   do {
-    if (!testPosition<Func, Bytes, Wide, Write>(z, depth)) failed |= position;
+    if (!testPosition<Func, Bytes, Wide, Write>(z, depth)) passed ^= position;
     position >>= 1;
     depth = offsetBy(depth, step);
     z += dz;
-  } while (depth != end);
-  return failed;
+  } while (position & passed);
+  return passed;
 }
 
 // The passing positions go on to the next stage; with the stencil test on it
 // is called even when none passed.
 template <bool Stencil>
-inline void handOn(uint32_t failed, SpanletRecord* record) {
-  const uint32_t passed = ~failed;
+inline void handOnPassed(uint32_t passed, SpanletRecord* record) {
   if (Stencil || passed) record->spanContext->afterDepthStage(passed, record);
+}
+
+template <bool Stencil>
+inline void handOn(uint32_t failed, SpanletRecord* record) {
+  handOnPassed<Stencil>(~failed, record);
 }
 
 // The whole-chunk and masked forms out of line, so that short runs do not
@@ -142,9 +147,11 @@ void __glDepthTestSpanlet(uint32_t mask, SpanletRecord* record) {
     record->spanContext->afterDepthStage(mask, record);
   } else {
     if (mask == ~0u) return wholeChunkStage<Key, kFunc, kBytes, kWide, kWrite>(record);
-    const int run = leadingRun(mask);
-    if (!run) return maskedStage<Key, kFunc, kBytes, kWide, kWrite>(mask, record);
-    handOn<kStencil>(shortRun<kFunc, kBytes, kWide, kWrite>(run, record), record);
+    // A run from position 0 is the mask whose lowest covered position
+    // carries out of bit 31; the empty mask has no position 0.
+    if ((mask + (mask & (0u - mask))) != 0 || !(mask & kFirstPosition))
+      return maskedStage<Key, kFunc, kBytes, kWide, kWrite>(mask, record);
+    handOnPassed<kStencil>(shortRun<kFunc, kBytes, kWide, kWrite>(mask, record), record);
   }
 }
 

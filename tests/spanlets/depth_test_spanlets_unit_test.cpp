@@ -1,6 +1,7 @@
 // The depth-test stages: unsigned compares of 16- and 32-bit words, writes,
 // and when they call on.
 #include "spanlet_harness.h"
+#include "gl/spanlets/comparisons.h"
 
 namespace {
 
@@ -117,6 +118,46 @@ TEST(DepthTestSpanlets, SuccessorCalls) {
       EXPECT_EQ(h.takeCalls(), c.calls) << c.func << " " << c.write << c.stencil << wide;
       EXPECT_EQ(h.depth.get(0, 0), c.func == GL_ALWAYS && c.write && c.mask ? 0x2000u : 0x1234u);
     }
+}
+
+// Every kind of mask the stage tells apart (runs of each length from
+// position 0, the whole chunk, gaps, no position 0, empty) against a model:
+// at each covered position the key compared with the stored word, passing
+// words written, the passing positions handed on.
+TEST(DepthTestSpanlets, EveryMaskShapeMatchesTheModel) {
+  std::vector<uint32_t> masks;
+  for (int n = 1; n <= 32; ++n) masks.push_back(~0u << (32 - n));
+  for (uint32_t m : {0u, 0x7FFFFFFFu, 0x00000001u, 0xBFFFFFFFu, 0xFFFF0001u, 0xE0000000u | bit(9)}) masks.push_back(m);
+  for (bool wide : {false, true})
+    for (GLenum func : {GL_LESS, GL_GEQUAL, GL_NOTEQUAL})
+      for (bool write : {false, true})
+        for (int step : {+1, -1})
+          for (uint32_t mask : masks) {
+            SCOPED_TRACE(testing::Message() << "wide " << wide << " func " << std::hex << func << " write " << write
+                                            << " step " << std::dec << step << " mask " << std::hex << mask);
+            SpanletHarness h(5, wide ? 32 : 16);
+            const uint32_t unit = wide ? 1 : 0x10000;
+            h.aim(step > 0 ? 4 : 45, 3, step);
+            for (int i = 0; i < 32; ++i) h.depth.set(h.column(i), 3, 1000 + 7 * (i % 5));   // 1000 to 1028
+            h.rec.spanZ.value = 1010 * unit + unit / 2;
+            h.rec.spanZ.slope = wide ? 1 : unit / 3;
+            std::vector<uint32_t> expected(32);
+            uint32_t passed = 0;
+            for (int i = 0; i < 32; ++i) {
+              const uint32_t z = h.rec.spanZ.value + uint32_t(i) * h.rec.spanZ.slope;
+              const uint32_t key = wide ? z : z >> 16, stored = h.depth.get(h.column(i), 3);
+              const bool holds = comparisonHolds(func, key, stored);
+              if ((mask & bit(i)) && holds) passed |= bit(i);
+              expected[i] = (mask & bit(i)) && holds && write ? key : stored;
+            }
+            h.run(__glPickDepthTestSpanlet(depthIndex(func, wide, write, false)), mask);
+            std::vector<uint32_t> got(32);
+            for (int i = 0; i < 32; ++i) got[i] = h.depth.get(h.column(i), 3);
+            EXPECT_EQ(got, expected);
+            std::vector<Call> calls;
+            if (passed) calls.push_back({SlotDepth, passed});
+            EXPECT_EQ(h.takeCalls(), calls);
+          }
 }
 
 }  // namespace
