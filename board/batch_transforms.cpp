@@ -100,10 +100,17 @@ void fastTransform(RenderingContext* ctx, int32_t first, int32_t count) {
   const uint32_t batchMode = ctx->arrayBatchMode;
   VertexRecord* records = ctx->arrayBuffer + first;
   uint32_t any = 0, all = kVertexClipCodes;
+  // The window positions' box as the highest x, y, -x and -y; a vertex not
+  // placed inside spoils it. A position of no number takes no part, as it
+  // lies outside no border.
+  const __m128 noBox = _mm_set1_ps(__builtin_inff());
+  const __m128 negateHighs = _mm_setr_ps(0.0f, 0.0f, -0.0f, -0.0f);
+  __m128 box = _mm_set1_ps(-__builtin_inff());
   for (int32_t k = 0; k < count; ++k) {
     VertexRecord* v = records + k;
     if ((v->vertexFlags | batchMode) & kMarked) {
       all = 0;
+      box = noBox;
       continue;
     }
     // x m0 + y m4 + z m8 + m12 and so on, in that order, lane by lane.
@@ -130,8 +137,10 @@ void fastTransform(RenderingContext* ctx, int32_t first, int32_t count) {
       // Window coordinates; the fourth lane's store is overwritten by 1/w.
       v->vertexFlags |= batchMode | kDone;
       all = 0;
-      _mm_storeu_ps(windowBlock(v), _mm_add_ps(_mm_mul_ps(_mm_mul_ps(c, scale), invW), offset));
+      const __m128 window = _mm_add_ps(_mm_mul_ps(_mm_mul_ps(c, scale), invW), offset);
+      _mm_storeu_ps(windowBlock(v), window);
       _mm_store_ss(&v->invW, invW);
+      box = _mm_max_ps(_mm_xor_ps(_mm_movelh_ps(window, window), negateHighs), box);
       continue;
     }
     // The others have none (a rejected batch has none inside).
@@ -139,8 +148,11 @@ void fastTransform(RenderingContext* ctx, int32_t first, int32_t count) {
     v->vertexFlags |= codes | batchMode | kDone;
     any |= codes;
     all &= codes;
+    box = noBox;
     _mm_store_ss(&v->invW, invW);
   }
+  const __m128 negateLows = _mm_setr_ps(-0.0f, -0.0f, 0.0f, 0.0f);
+  _mm_storeu_ps(ctx->boardBatchWindowBox, _mm_xor_ps(_mm_shuffle_ps(box, box, 0x4E), negateLows));
   const uint32_t summary = any & kVertexOutsideMask;
   const bool rejected = summary && all;
   if constexpr (kUnits != Units::None) {

@@ -1,7 +1,10 @@
 // Flushing the vertex cache: the cached run is transformed in place and
 // drawn by the array procedures; a primitive that goes on past a full cache
 // keeps the records the next run needs.
+#include <algorithm>
+#include <limits>
 #include "array_path.h"
+#include "gl/raster/clip_rect_triangles.h"
 #include "gl/raster/frame_buffers.h"
 #include "vertex_cache_procs.h"
 
@@ -160,8 +163,12 @@ void __glFlushVertexCacheGeneric(RenderingContext* ctx, int32_t reason) {
   ctx->arrayBuffer = ctx->vertexCache;
   ctx->arrayVertexProc = __glXformArrayVertex;
   ctx->arrayBatchProc = ctx->cacheBatchProc;
+  // Transforms that leave no box of their own leave none at all.
+  std::fill_n(ctx->boardBatchWindowBox, 2, -std::numeric_limits<float>::infinity());
   ctx->cacheBatchProc(ctx, 0, 0, count);
+  __glMarkBatchInsideLoneClipRect(ctx);
   ctx->cacheFlushProcs[ctx->vertexCachePrimitive](ctx, reason);
+  ctx->batchInsideLoneClipRect = 0;
   ctx->boardCachedPrimitive = ctx->vertexCachePrimitive;
   restoreArrayProcs(ctx, arrays);
   ctx->arrayFlags |= kArrayFetchPerBatch;
