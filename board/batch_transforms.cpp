@@ -98,18 +98,25 @@ void fastTransform(RenderingContext* ctx, int32_t first, int32_t count) {
   const __m128 scale = _mm_setr_ps(t[kViewXScale], t[kViewYScale], t[kViewZScale], 0.0f);
   const __m128 offset = _mm_setr_ps(t[kViewXOffset], t[kViewYOffset], t[kViewZOffset], 0.0f);
   const uint32_t batchMode = ctx->arrayBatchMode;
+  const uint32_t doneMode = batchMode | kDone;
   VertexRecord* records = ctx->arrayBuffer + first;
-  uint32_t any = 0, all = kVertexClipCodes;
+  // Codes of every vertex outside and those they share; a batch is rejected
+  // when every vertex is outside one plane.
+  uint32_t any = 0, shared = kVertexClipCodes;
+  int32_t outside = 0;
   // The window positions' box as the highest x, y, -x and -y; a vertex not
   // placed inside spoils it. A position of no number takes no part, as it
   // lies outside no border.
   const __m128 noBox = _mm_set1_ps(__builtin_inff());
   const __m128 negateHighs = _mm_setr_ps(0.0f, 0.0f, -0.0f, -0.0f);
   __m128 box = _mm_set1_ps(-__builtin_inff());
-  for (int32_t k = 0; k < count; ++k) {
+  // A batch mode with marked bits leaves every record as it is.
+  const int32_t transformed = (batchMode & kMarked) ? 0 : count;
+  if (transformed < count) box = noBox;
+  for (int32_t k = 0; k < transformed; ++k) {
     VertexRecord* v = records + k;
-    if ((v->vertexFlags | batchMode) & kMarked) {
-      all = 0;
+    const uint32_t flags = v->vertexFlags;
+    if (flags & kMarked) {
       box = noBox;
       continue;
     }
@@ -122,10 +129,22 @@ void fastTransform(RenderingContext* ctx, int32_t first, int32_t count) {
     _mm_storeu_ps(v->clipCoords, c);
     const __m128i bits = _mm_castps_si128(c);
     const Beyond beyond = beyondW(bits);
+    // Most vertices: w = +1 and no coordinate beyond it. 1/w is w itself and
+    // the product by it changes nothing.
+    const __m128 wAll = _mm_shuffle_ps(c, c, 0xFF);
+    if (bitsOf(_mm_cvtss_f32(wAll)) == 0x3F800000u && _mm_movemask_ps(_mm_castsi128_ps(beyond.lanes)) == 0)
+        [[likely]] {
+      v->vertexFlags = flags | doneMode;
+      const __m128 window = _mm_add_ps(_mm_mul_ps(c, scale), offset);
+      _mm_storeu_ps(windowBlock(v), window);
+      _mm_store_ss(&v->invW, wAll);
+      box = _mm_max_ps(_mm_xor_ps(_mm_movelh_ps(window, window), negateHighs), box);
+      continue;
+    }
     bool inside = insideVolume(bits, beyond.lanes);
     // 1/w is w itself for w = ±1; the eye (w zero) is not inside.
-    __m128 invW = _mm_shuffle_ps(c, c, 0xFF);
-    if (beyond.wMagnitude != 0x3F800000u) [[unlikely]] {
+    __m128 invW = wAll;
+    if (beyond.wMagnitude != 0x3F800000u) {
       if (beyond.wMagnitude != 0) {
         invW = _mm_div_ps(_mm_set1_ps(1.0f), invW);
       } else {
@@ -133,10 +152,9 @@ void fastTransform(RenderingContext* ctx, int32_t first, int32_t count) {
         inside = false;
       }
     }
-    if (inside) [[likely]] {
+    if (inside) {
       // Window coordinates; the fourth lane's store is overwritten by 1/w.
-      v->vertexFlags |= batchMode | kDone;
-      all = 0;
+      v->vertexFlags = flags | doneMode;
       const __m128 window = _mm_add_ps(_mm_mul_ps(_mm_mul_ps(c, scale), invW), offset);
       _mm_storeu_ps(windowBlock(v), window);
       _mm_store_ss(&v->invW, invW);
@@ -145,14 +163,16 @@ void fastTransform(RenderingContext* ctx, int32_t first, int32_t count) {
     }
     // The others have none (a rejected batch has none inside).
     const uint32_t codes = isEye(v->clipCoords) ? kFrustumCodes : outsideCodes(bits, beyond.lanes);
-    v->vertexFlags |= codes | batchMode | kDone;
+    v->vertexFlags = flags | codes | doneMode;
     any |= codes;
-    all &= codes;
+    shared &= codes;
+    ++outside;
     box = noBox;
     _mm_store_ss(&v->invW, invW);
   }
   const __m128 negateLows = _mm_setr_ps(-0.0f, -0.0f, 0.0f, 0.0f);
   _mm_storeu_ps(ctx->boardBatchWindowBox, _mm_xor_ps(_mm_shuffle_ps(box, box, 0x4E), negateLows));
+  const uint32_t all = outside == count ? shared : 0;
   const uint32_t summary = any & kVertexOutsideMask;
   const bool rejected = summary && all;
   if constexpr (kUnits != Units::None) {
