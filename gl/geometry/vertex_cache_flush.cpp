@@ -33,10 +33,19 @@ void restoreArrayProcs(RenderingContext* ctx, const ArrayProcs& p) {
   ctx->arrayVertexProc = p.vertex;
 }
 
-// The transforms of the largest vertex size cached. Chosen at every flush:
-// the composite matrix may have changed type since the last one.
+// The transforms of the largest vertex size cached. Chosen at the first
+// flush of each glBegin and when a larger size is cached: the composite
+// matrix and the state they follow change only outside glBegin and glEnd.
 void chooseCacheTransforms(RenderingContext* ctx) {
   const uint32_t f = ctx->vertexCacheFlags;
+  if (ctx->vertexCacheKey == int32_t(f)) {
+    ctx->arrayTransformProc = ctx->cacheTransformProc;
+    ctx->arrayClipVertexProc = ctx->cacheClipVertexProc;
+    ctx->arrayCompletionProc = ctx->cacheCompletionProc;
+    ctx->arrayBatchMode = ctx->cacheBatchMode;
+    ctx->arrayBatchProc = ctx->cacheBatchProc;
+    return;
+  }
   const int32_t size = (f & 4) ? 4 : (f & 2) ? 3 : 2;
   __glSetArrayTransforms(ctx, size);
   ArrayBatchProc chosen = nullptr;
