@@ -183,7 +183,8 @@ void fastTransform(RenderingContext* ctx, int32_t first, int32_t count) {
       box = widen(box, window);
       continue;
     }
-    box = placeOther(v, c, flags | doneMode, scale, offset, &outside) ? widen(box, _mm_loadu_ps(windowBlock(v))) : noBox;
+    const bool placed = placeOther(v, c, flags | doneMode, scale, offset, &outside);
+    box = placed ? widen(box, _mm_loadu_ps(windowBlock(v))) : noBox;
   }
   const __m128 negateLows = _mm_setr_ps(-0.0f, -0.0f, 0.0f, 0.0f);
   _mm_storeu_ps(ctx->boardBatchWindowBox, _mm_xor_ps(_mm_shuffle_ps(box, box, 0x4E), negateLows));

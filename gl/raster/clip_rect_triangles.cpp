@@ -199,15 +199,16 @@ bool settledUncut(RenderingContext* ctx, VertexRecord* const original[3], const 
   return (codes[0] & codes[1] & codes[2]) != 0;
 }
 
-// No corner on the outer side of any border of the lone rectangle: the same
-// compares as the side bits, a NaN coordinate outside none, four corners'
-// coordinates at a time.
+// The lone rectangle's borders in window coordinates: x0, y0, x1, y1.
 static_assert(sizeof(SwapHintRect) == 4 * sizeof(int32_t));
 __m128 loneRectBounds(const RenderingContext* ctx, const SwapHintRect& rect) {
   const __m128 offset = _mm_setr_ps(ctx->windowOffsetXf, ctx->windowOffsetYf, ctx->windowOffsetXf, ctx->windowOffsetYf);
   return _mm_add_ps(_mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&rect))), offset);
 }
 
+// No corner on the outer side of any border of the lone rectangle: the same
+// compares as the side bits, a NaN coordinate outside none, four corners'
+// coordinates at a time.
 bool insideLoneRect(const RenderingContext* ctx, const VertexRecord* a, const VertexRecord* b, const VertexRecord* c,
                     const SwapHintRect& rect) {
   const __m128 bounds = loneRectBounds(ctx, rect);
@@ -302,8 +303,9 @@ void __glMarkBatchInsideLoneClipRect(RenderingContext* ctx) {
   // corners' own test.
   const __m128 bounds = loneRectBounds(ctx, *rect);
   const __m128 box = _mm_loadu_ps(ctx->boardBatchWindowBox);
-  const int outside = (_mm_movemask_ps(_mm_cmplt_ps(box, bounds)) & 3) | (_mm_movemask_ps(_mm_cmplt_ps(bounds, box)) & 12);
-  ctx->batchInsideLoneClipRect = outside == 0;
+  const int lowsOutside = _mm_movemask_ps(_mm_cmplt_ps(box, bounds)) & 3;
+  const int highsOutside = _mm_movemask_ps(_mm_cmplt_ps(bounds, box)) & 12;
+  ctx->batchInsideLoneClipRect = (lowsOutside | highsOutside) == 0;
 }
 
 void __glRenderTriangleClipRects(RenderingContext* ctx, VertexRecord* a, VertexRecord* b, VertexRecord* c) {

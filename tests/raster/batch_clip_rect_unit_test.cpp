@@ -162,5 +162,7 @@ const CrossingCase kCrossingCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(MemoryDc, BatchClipRect, ::testing::ValuesIn(kCrossingCases),
-                         [](const ::testing::TestParamInfo<CrossingCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<CrossingCase>& info) {
+                           return std::string(info.param.name);
+                         });
 }  // namespace
