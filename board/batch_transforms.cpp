@@ -83,6 +83,48 @@ void textureTransform(RenderingContext* ctx, VertexRecord* v, int unit) {
 
 enum class Units { None, Single, Both };
 
+// Codes of every vertex outside the volume and those they share: a batch is
+// rejected when every vertex is outside one plane.
+struct OutsideCodes {
+  uint32_t any = 0, shared = kVertexClipCodes;
+  int32_t count = 0;
+};
+
+// A vertex other than one at w = +1 inside the volume: its 1/w, and its
+// window coordinates when inside (true) or its clip codes. Out of line, so
+// that the common vertex runs straight through the batch loop.
+[[gnu::noinline]] bool placeOther(VertexRecord* v, __m128 c, uint32_t marks, __m128 scale, __m128 offset,
+                                  OutsideCodes* outside) {
+  const __m128i bits = _mm_castps_si128(c);
+  const Beyond beyond = beyondW(bits);
+  bool inside = insideVolume(bits, beyond.lanes);
+  // 1/w is w itself for w = ±1; the eye (w zero) is not inside.
+  __m128 invW = _mm_shuffle_ps(c, c, 0xFF);
+  if (beyond.wMagnitude != 0x3F800000u) {
+    if (beyond.wMagnitude != 0) {
+      invW = _mm_div_ps(_mm_set1_ps(1.0f), invW);
+    } else {
+      invW = _mm_setzero_ps();
+      inside = false;
+    }
+  }
+  if (inside) {
+    // Window coordinates; the fourth lane's store is overwritten by 1/w.
+    v->vertexFlags = marks;
+    _mm_storeu_ps(windowBlock(v), _mm_add_ps(_mm_mul_ps(_mm_mul_ps(c, scale), invW), offset));
+    _mm_store_ss(&v->invW, invW);
+    return true;
+  }
+  // The others have none (a rejected batch has none inside).
+  const uint32_t codes = isEye(v->clipCoords) ? kFrustumCodes : outsideCodes(bits, beyond.lanes);
+  v->vertexFlags = marks | codes;
+  outside->any |= codes;
+  outside->shared &= codes;
+  ++outside->count;
+  _mm_store_ss(&v->invW, invW);
+  return false;
+}
+
 constexpr uint32_t kMarked = kVertexCulled | kVertexClipCodes;
 
 // Transforms records first .. first + count - 1 of arrayBuffer and marks
@@ -98,12 +140,26 @@ void fastTransform(RenderingContext* ctx, int32_t first, int32_t count) {
   const __m128 scale = _mm_setr_ps(t[kViewXScale], t[kViewYScale], t[kViewZScale], 0.0f);
   const __m128 offset = _mm_setr_ps(t[kViewXOffset], t[kViewYOffset], t[kViewZOffset], 0.0f);
   const uint32_t batchMode = ctx->arrayBatchMode;
+  const uint32_t doneMode = batchMode | kDone;
   VertexRecord* records = ctx->arrayBuffer + first;
-  uint32_t any = 0, all = kVertexClipCodes;
-  for (int32_t k = 0; k < count; ++k) {
+  OutsideCodes outside;
+  // The window positions' box as the highest x, y, -x and -y; a vertex not
+  // placed inside spoils it. A position of no number takes no part, as it
+  // lies outside no border.
+  const __m128 noBox = _mm_set1_ps(__builtin_inff());
+  const __m128 negateHighs = _mm_setr_ps(0.0f, 0.0f, -0.0f, -0.0f);
+  __m128 box = _mm_set1_ps(-__builtin_inff());
+  const auto widen = [negateHighs](__m128 within, __m128 window) {
+    return _mm_max_ps(_mm_xor_ps(_mm_movelh_ps(window, window), negateHighs), within);
+  };
+  // A batch mode with marked bits leaves every record as it is.
+  const int32_t transformed = (batchMode & kMarked) ? 0 : count;
+  if (transformed < count) box = noBox;
+  for (int32_t k = 0; k < transformed; ++k) {
     VertexRecord* v = records + k;
-    if ((v->vertexFlags | batchMode) & kMarked) {
-      all = 0;
+    const uint32_t flags = v->vertexFlags;
+    if (flags & kMarked) {
+      box = noBox;
       continue;
     }
     // x m0 + y m4 + z m8 + m12 and so on, in that order, lane by lane.
@@ -115,33 +171,25 @@ void fastTransform(RenderingContext* ctx, int32_t first, int32_t count) {
     _mm_storeu_ps(v->clipCoords, c);
     const __m128i bits = _mm_castps_si128(c);
     const Beyond beyond = beyondW(bits);
-    bool inside = insideVolume(bits, beyond.lanes);
-    // 1/w is w itself for w = ±1; the eye (w zero) is not inside.
-    __m128 invW = _mm_shuffle_ps(c, c, 0xFF);
-    if (beyond.wMagnitude != 0x3F800000u) [[unlikely]] {
-      if (beyond.wMagnitude != 0) {
-        invW = _mm_div_ps(_mm_set1_ps(1.0f), invW);
-      } else {
-        invW = _mm_setzero_ps();
-        inside = false;
-      }
-    }
-    if (inside) [[likely]] {
-      // Window coordinates; the fourth lane's store is overwritten by 1/w.
-      v->vertexFlags |= batchMode | kDone;
-      all = 0;
-      _mm_storeu_ps(windowBlock(v), _mm_add_ps(_mm_mul_ps(_mm_mul_ps(c, scale), invW), offset));
-      _mm_store_ss(&v->invW, invW);
+    // Most vertices: w = +1 and no coordinate beyond it. 1/w is w itself and
+    // the product by it changes nothing.
+    const __m128 wAll = _mm_shuffle_ps(c, c, 0xFF);
+    if (bitsOf(_mm_cvtss_f32(wAll)) == 0x3F800000u && _mm_movemask_ps(_mm_castsi128_ps(beyond.lanes)) == 0)
+        [[likely]] {
+      v->vertexFlags = flags | doneMode;
+      const __m128 window = _mm_add_ps(_mm_mul_ps(c, scale), offset);
+      _mm_storeu_ps(windowBlock(v), window);
+      v->invW = 1.0f;
+      box = widen(box, window);
       continue;
     }
-    // The others have none (a rejected batch has none inside).
-    const uint32_t codes = isEye(v->clipCoords) ? kFrustumCodes : outsideCodes(bits, beyond.lanes);
-    v->vertexFlags |= codes | batchMode | kDone;
-    any |= codes;
-    all &= codes;
-    _mm_store_ss(&v->invW, invW);
+    const bool placed = placeOther(v, c, flags | doneMode, scale, offset, &outside);
+    box = placed ? widen(box, _mm_loadu_ps(windowBlock(v))) : noBox;
   }
-  const uint32_t summary = any & kVertexOutsideMask;
+  const __m128 negateLows = _mm_setr_ps(-0.0f, -0.0f, 0.0f, 0.0f);
+  _mm_storeu_ps(ctx->boardBatchWindowBox, _mm_xor_ps(_mm_shuffle_ps(box, box, 0x4E), negateLows));
+  const uint32_t all = outside.count == count ? outside.shared : 0;
+  const uint32_t summary = outside.any & kVertexOutsideMask;
   const bool rejected = summary && all;
   if constexpr (kUnits != Units::None) {
     if (!rejected) {

@@ -1,13 +1,20 @@
 // The core triangle procedures: facing, culling, the face colour, lazy
 // completion of the vertices drawn and the polygon mode.
+#include <xmmintrin.h>
 #include <cstring>
 #include "board/empty_procs.h"
 #include "primitives.h"
 #include "vertex_path.h"
 
+// (a0 - c0)(b1 - c1) - (a1 - c1)(b0 - c0), the differences and products
+// formed two at a time.
 float __glSignedArea(const VertexRecord* a, const VertexRecord* b, const VertexRecord* c) {
-  return (a->winCoords[0] - c->winCoords[0]) * (b->winCoords[1] - c->winCoords[1]) -
-         (a->winCoords[1] - c->winCoords[1]) * (b->winCoords[0] - c->winCoords[0]);
+  const auto xy = [](const VertexRecord* v) { return reinterpret_cast<const __m64*>(v->winCoords); };
+  const __m128 ab = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), xy(a)), xy(b));
+  const __m128 cc = _mm_loadl_pi(_mm_setzero_ps(), xy(c));
+  const __m128 d = _mm_sub_ps(ab, _mm_movelh_ps(cc, cc));
+  const __m128 products = _mm_mul_ps(d, _mm_shuffle_ps(d, d, _MM_SHUFFLE(0, 1, 2, 3)));
+  return _mm_cvtss_f32(_mm_sub_ss(products, _mm_shuffle_ps(products, products, _MM_SHUFFLE(1, 1, 1, 1))));
 }
 
 namespace {

@@ -119,6 +119,7 @@ extern "C" void __glBeginCached(GLenum mode) {
   RenderingContext* ctx = __glGetCurrentContext();
   if (!__glEnterBegin(ctx, mode)) return;
   ctx->vertexCacheFlags = 0;
+  ctx->vertexCacheKey = -1;
   ctx->vertexCachePrimitive = mode;
   ctx->vertexCacheStep = 1;
   ctx->vertexCacheCount = 0;

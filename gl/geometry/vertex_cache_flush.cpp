@@ -1,7 +1,10 @@
 // Flushing the vertex cache: the cached run is transformed in place and
 // drawn by the array procedures; a primitive that goes on past a full cache
 // keeps the records the next run needs.
+#include <algorithm>
+#include <limits>
 #include "array_path.h"
+#include "gl/raster/clip_rect_triangles.h"
 #include "gl/raster/frame_buffers.h"
 #include "vertex_cache_procs.h"
 
@@ -30,10 +33,19 @@ void restoreArrayProcs(RenderingContext* ctx, const ArrayProcs& p) {
   ctx->arrayVertexProc = p.vertex;
 }
 
-// The transforms of the largest vertex size cached. Chosen at every flush:
-// the composite matrix may have changed type since the last one.
+// The transforms of the largest vertex size cached. Chosen at the first
+// flush of each glBegin and when a larger size is cached: the composite
+// matrix and the state they follow change only outside glBegin and glEnd.
 void chooseCacheTransforms(RenderingContext* ctx) {
   const uint32_t f = ctx->vertexCacheFlags;
+  if (ctx->vertexCacheKey == int32_t(f)) {
+    ctx->arrayTransformProc = ctx->cacheTransformProc;
+    ctx->arrayClipVertexProc = ctx->cacheClipVertexProc;
+    ctx->arrayCompletionProc = ctx->cacheCompletionProc;
+    ctx->arrayBatchMode = ctx->cacheBatchMode;
+    ctx->arrayBatchProc = ctx->cacheBatchProc;
+    return;
+  }
   const int32_t size = (f & 4) ? 4 : (f & 2) ? 3 : 2;
   __glSetArrayTransforms(ctx, size);
   ArrayBatchProc chosen = nullptr;
@@ -160,8 +172,12 @@ void __glFlushVertexCacheGeneric(RenderingContext* ctx, int32_t reason) {
   ctx->arrayBuffer = ctx->vertexCache;
   ctx->arrayVertexProc = __glXformArrayVertex;
   ctx->arrayBatchProc = ctx->cacheBatchProc;
+  // Transforms that leave no box of their own leave none at all.
+  std::fill_n(ctx->boardBatchWindowBox, 2, -std::numeric_limits<float>::infinity());
   ctx->cacheBatchProc(ctx, 0, 0, count);
+  __glMarkBatchInsideLoneClipRect(ctx);
   ctx->cacheFlushProcs[ctx->vertexCachePrimitive](ctx, reason);
+  ctx->batchInsideLoneClipRect = 0;
   ctx->boardCachedPrimitive = ctx->vertexCachePrimitive;
   restoreArrayProcs(ctx, arrays);
   ctx->arrayFlags |= kArrayFetchPerBatch;

@@ -2,11 +2,24 @@
 // descriptions (front, back, depth, stencil, accumulation), then the board's
 // access counter; the end undoes what its begin recorded. A description that
 // cannot be locked makes the begin give back what it took and report it.
+#include <iterator>
+#include <utility>
 #include "frame_buffers.h"
 #include "wgl_process.h"
 
 namespace {
 constexpr uint32_t kLockOrder[5] = {BufferFront, BufferBack, BufferDepth, BufferStencil, BufferAccum};
+
+// `visit(bit)` for each bit of `mask` in the lock order, unrolled; false
+// from visit stops the walk, and the walk then gives false.
+template <class Visit, size_t... kIndex>
+bool walkLockOrder(uint32_t mask, Visit&& visit, std::index_sequence<kIndex...>) {
+  return ((!(mask & kLockOrder[kIndex]) || visit(kLockOrder[kIndex])) && ...);
+}
+template <class Visit>
+bool inLockOrder(uint32_t mask, Visit&& visit) {
+  return walkLockOrder(mask, visit, std::make_index_sequence<std::size(kLockOrder)>());
+}
 
 BufferDescription* descriptionOf(RenderingContext* ctx, uint32_t bit) {
   DrawableBuffers* d = ctx->drawable;
@@ -38,11 +51,11 @@ BufferAccessRecord popRecord(RenderingContext* ctx) {
 
 void unlockRecorded(RenderingContext* ctx, uint32_t locked) {
   DrawableBuffers* d = ctx->drawable;
-  for (uint32_t bit : kLockOrder) {
-    if (!(locked & bit)) continue;
+  inLockOrder(locked, [ctx, d](uint32_t bit) {
     BufferDescription* b = descriptionOf(ctx, bit);
     if (b && b->unlockProc) b->unlockProc(b, d);
-  }
+    return true;
+  });
 }
 
 // The drawable lock comes first, also when the board's check lets the
@@ -64,17 +77,18 @@ int beginAccess(RenderingContext* ctx, uint32_t mask) {
     pushRecord(ctx, record);
     return 0;
   }
-  for (uint32_t bit : kLockOrder) {
-    if (!(mask & bit)) continue;
+  const bool lockedAll = inLockOrder(mask, [ctx, d, &record](uint32_t bit) {
     BufferDescription* b = descriptionOf(ctx, bit);
-    if (!b || !b->lockProc) continue;
-    if (!b->lockProc(b, d)) {
-      unlockRecorded(ctx, record.lockedBuffers);
-      d->unlockProc(d);
-      pushRecord(ctx, BufferAccessRecord{});
-      return 0;
-    }
+    if (!b || !b->lockProc) return true;
+    if (!b->lockProc(b, d)) return false;
     record.lockedBuffers |= bit;
+    return true;
+  });
+  if (!lockedAll) {
+    unlockRecorded(ctx, record.lockedBuffers);
+    d->unlockProc(d);
+    pushRecord(ctx, BufferAccessRecord{});
+    return 0;
   }
   if (ctx->beginHardwareAccess) {
     ctx->beginHardwareAccess(ctx);

@@ -199,15 +199,19 @@ bool settledUncut(RenderingContext* ctx, VertexRecord* const original[3], const 
   return (codes[0] & codes[1] & codes[2]) != 0;
 }
 
+// The lone rectangle's borders in window coordinates: x0, y0, x1, y1.
+static_assert(sizeof(SwapHintRect) == 4 * sizeof(int32_t));
+__m128 loneRectBounds(const RenderingContext* ctx, const SwapHintRect& rect) {
+  const __m128 offset = _mm_setr_ps(ctx->windowOffsetXf, ctx->windowOffsetYf, ctx->windowOffsetXf, ctx->windowOffsetYf);
+  return _mm_add_ps(_mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&rect))), offset);
+}
+
 // No corner on the outer side of any border of the lone rectangle: the same
 // compares as the side bits, a NaN coordinate outside none, four corners'
 // coordinates at a time.
-static_assert(sizeof(SwapHintRect) == 4 * sizeof(int32_t));
 bool insideLoneRect(const RenderingContext* ctx, const VertexRecord* a, const VertexRecord* b, const VertexRecord* c,
                     const SwapHintRect& rect) {
-  const __m128 offset = _mm_setr_ps(ctx->windowOffsetXf, ctx->windowOffsetYf, ctx->windowOffsetXf, ctx->windowOffsetYf);
-  const __m128 bounds =
-      _mm_add_ps(_mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&rect))), offset);
+  const __m128 bounds = loneRectBounds(ctx, rect);
   const __m128 low = _mm_movelh_ps(bounds, bounds);
   const __m128 high = _mm_movehl_ps(bounds, bounds);
   const auto xy = [](const VertexRecord* v) { return reinterpret_cast<const __m64*>(v->winCoords); };
@@ -262,6 +266,17 @@ bool insideLoneRect(const RenderingContext* ctx, const VertexRecord* a, const Ve
   if (!locked) buffers->unlockProc(buffers);
 }
 
+// The usual case: inside a primitive's granted access bracket, which holds
+// the lock and read the clip list, a lone rectangle. The bracket stays open
+// around the triangle procedure, so nesting one more level would change
+// nothing.
+const SwapHintRect* loneRectUnderBracket(const RenderingContext* ctx) {
+  const DrawableBuffers* buffers = ctx->drawable;
+  if (!buffers || !__glAccessHoldsDrawableLock(ctx) || !ctx->bufferAccessGranted) return nullptr;
+  const WglDrawableRecord* drawable = buffers->owner;
+  return drawable && drawable->clipRectCount == 1 ? &drawable->clipRects[0] : nullptr;
+}
+
 }  // namespace
 
 uint32_t __glRectClipCodeOf(const VertexRecord* v, const RectClipBounds& r) {
@@ -278,17 +293,25 @@ void __glComputeClipRectCodes(RenderingContext*, RectClipVertex* copy, const Rec
   copy->rectClipCode = __glRectClipCodeOf(&copy->vertex, *rect);
 }
 
-void __glRenderTriangleClipRects(RenderingContext* ctx, VertexRecord* a, VertexRecord* b, VertexRecord* c) {
-  DrawableBuffers* buffers = ctx->drawable;
-  if (!buffers) return ctx->savedDrawTriangleProc(ctx, a, b, c);
-  // The usual case: inside a primitive's granted access bracket, which holds
-  // the lock and read the clip list, a lone rectangle holding the whole
-  // triangle. The bracket stays open around the triangle procedure, so
-  // nesting one more level here would change nothing.
-  if (__glAccessHoldsDrawableLock(ctx) && ctx->bufferAccessGranted) {
-    const WglDrawableRecord* drawable = buffers->owner;
-    if (drawable && drawable->clipRectCount == 1 && insideLoneRect(ctx, a, b, c, drawable->clipRects[0]))
-      return ctx->savedDrawTriangleProc(ctx, a, b, c);
+void __glMarkBatchInsideLoneClipRect(RenderingContext* ctx) {
+  const SwapHintRect* rect = loneRectUnderBracket(ctx);
+  if (!rect) {
+    ctx->batchInsideLoneClipRect = 0;
+    return;
   }
+  // Lows not below the rectangle's, highs not above: the compares of the
+  // corners' own test.
+  const __m128 bounds = loneRectBounds(ctx, *rect);
+  const __m128 box = _mm_loadu_ps(ctx->boardBatchWindowBox);
+  const int lowsOutside = _mm_movemask_ps(_mm_cmplt_ps(box, bounds)) & 3;
+  const int highsOutside = _mm_movemask_ps(_mm_cmplt_ps(bounds, box)) & 12;
+  ctx->batchInsideLoneClipRect = (lowsOutside | highsOutside) == 0;
+}
+
+void __glRenderTriangleClipRects(RenderingContext* ctx, VertexRecord* a, VertexRecord* b, VertexRecord* c) {
+  if (ctx->batchInsideLoneClipRect) return ctx->savedDrawTriangleProc(ctx, a, b, c);
+  if (!ctx->drawable) return ctx->savedDrawTriangleProc(ctx, a, b, c);
+  const SwapHintRect* rect = loneRectUnderBracket(ctx);
+  if (rect && insideLoneRect(ctx, a, b, c, *rect)) return ctx->savedDrawTriangleProc(ctx, a, b, c);
   drawThroughClipList(ctx, a, b, c);
 }

@@ -22,3 +22,8 @@ void __glComputeClipRectCodes(RenderingContext* ctx, RectClipVertex* copy, const
 // The drawTriangleProc while drawing to the front buffer; the triangle
 // procedure it cuts for is in savedDrawTriangleProc.
 void __glRenderTriangleClipRects(RenderingContext* ctx, VertexRecord* a, VertexRecord* b, VertexRecord* c);
+
+// Marks the batch whose window box (boardBatchWindowBox) the drawable's lone
+// clip rectangle holds, under a primitive's granted access bracket: its
+// triangles need no test of their own until the mark is cleared.
+void __glMarkBatchInsideLoneClipRect(RenderingContext* ctx);

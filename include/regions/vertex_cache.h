@@ -35,4 +35,10 @@ struct VertexCacheRegion {
   // of vertex needs the transform left to do.
   uint32_t boardBatchClipCodes;
   int32_t boardTransformKey;
+  // A batch transformed wholly inside the view volume leaves the box of its
+  // window positions: x and y lows, then x and y highs; any other batch lows
+  // of -inf. The flush marks a batch that the drawable's lone clip rectangle
+  // holds, under the access bracket it draws in.
+  float boardBatchWindowBox[4];
+  uint8_t batchInsideLoneClipRect;
 };
