@@ -5,7 +5,6 @@
 // held to [0, top]), so runs need no range test before they are packed.
 #pragma once
 #include <emmintrin.h>
-#include <cstddef>
 #include <cstdint>
 #include "pixel_layouts.h"
 #include "spanlet_record.h"
@@ -29,17 +28,15 @@ struct ShadedLanes {
     return _mm_unpacklo_epi64(_mm_unpacklo_epi32(blue, green), red);
   }
 
-  // Values and slopes together: green's and blue's interpolants read whole
-  // and interleaved, red's two words on their own.
+  // Values and slopes, each word read on its own: the fill has just stored
+  // the values one by one, and a wider load across those stores would wait
+  // for them to leave the store buffer.
   [[gnu::always_inline]] static void valuesAndSlopes(const SpanletRecord* record, __m128i& value, __m128i& slope) {
-    static_assert(offsetof(Interpolant16, value) == 0 && offsetof(Interpolant16, slope) == 8 &&
-                  sizeof(Interpolant16) >= 16);
-    const __m128i green = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&record->colorIter[1]));
-    const __m128i blue = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&record->colorIter[2]));
-    const __m128i red = _mm_cvtsi32_si128(int32_t(record->colorIter[0].value));
-    const __m128i redSlope = _mm_cvtsi32_si128(int32_t(record->colorIter[0].slope));
-    value = _mm_unpacklo_epi64(_mm_unpacklo_epi32(blue, green), red);
-    slope = _mm_unpacklo_epi64(_mm_unpackhi_epi32(blue, green), redSlope);
+    value = values(record);
+    const __m128i red = _mm_cvtsi32_si128(int32_t(record->colorIter[0].slope));
+    const __m128i green = _mm_cvtsi32_si128(int32_t(record->colorIter[1].slope));
+    const __m128i blue = _mm_cvtsi32_si128(int32_t(record->colorIter[2].slope));
+    slope = _mm_unpacklo_epi64(_mm_unpacklo_epi32(blue, green), red);
   }
 
   // The pixel of colour values v (threshold added). Eight-bit channels are
