@@ -27,14 +27,6 @@ void scaleRgb(RenderingContext* ctx) {
   ctx->currentScaledColor[2] = scaleComponent(ctx->currentColor[2], ctx->colorMax[1]);
 }
 
-void setFloatDirect(RenderingContext* ctx, GLfloat r, GLfloat g, GLfloat b) {
-  ctx->currentColor[0] = r;
-  ctx->currentColor[1] = g;
-  ctx->currentColor[2] = b;
-  scaleRgb(ctx);
-  ctx->colorChanged = 1;
-}
-
 // scaleComponent of red, green, blue and alpha at once: patterns with the
 // sign set (negative zero and negative NaN too) to zero, then 1.0 and above,
 // infinity and NaN included, to 1.0 (the minimum gives its second operand for
@@ -47,21 +39,21 @@ __m128 scaleColor(const RenderingContext* ctx, __m128 c) {
   return _mm_mul_ps(_mm_min_ps(notNegative, _mm_set1_ps(1.0f)), max);
 }
 
-void storeRgb(float* out, __m128 rgb) {
-  _mm_storel_pi(reinterpret_cast<__m64*>(out), rgb);
-  _mm_store_ss(out + 2, _mm_movehl_ps(rgb, rgb));
+// The current colour and its scaled form each go in one 16-byte store: a
+// vertex copies the scaled colour with one load right after, and a load
+// across several narrower stores still in the store buffer waits for them.
+void storeColors(RenderingContext* ctx, __m128 color, __m128 scaled) {
+  _mm_storeu_ps(ctx->currentColor, color);
+  _mm_storeu_ps(ctx->currentScaledColor, scaled);
+  ctx->colorChanged = 1;
 }
 
 void setBytesDirect(RenderingContext* ctx, const GLubyte* c, int count) {
-  for (int i = 0; i < count; ++i) {
-    ctx->currentColor[i] = ctx->byteToFloat[c[i]];
-    ctx->currentScaledColor[i] = UbyteFloatTable[c[i]];
-  }
-  if (count == 3) {
-    ctx->currentColor[3] = 1.0f;
-    ctx->currentScaledColor[3] = UbyteFloatTable[255];
-  }
-  ctx->colorChanged = 1;
+  const GLubyte alpha = count == 4 ? c[3] : 255;
+  const __m128 color = _mm_setr_ps(ctx->byteToFloat[c[0]], ctx->byteToFloat[c[1]], ctx->byteToFloat[c[2]],
+                                   count == 4 ? ctx->byteToFloat[alpha] : 1.0f);
+  storeColors(ctx, color,
+              _mm_setr_ps(UbyteFloatTable[c[0]], UbyteFloatTable[c[1]], UbyteFloatTable[c[2]], UbyteFloatTable[alpha]));
 }
 }  // namespace
 
@@ -72,9 +64,8 @@ void __glApplyCurrentColor(RenderingContext* ctx) {
 
 void __glColor3fDirect(GLfloat r, GLfloat g, GLfloat b) {
   RenderingContext* ctx = __glGetCurrentContext();
-  setFloatDirect(ctx, r, g, b);
-  ctx->currentColor[3] = 1.0f;
-  ctx->currentScaledColor[3] = ctx->colorMax[3];
+  const __m128 color = _mm_setr_ps(r, g, b, 1.0f);
+  storeColors(ctx, color, scaleColor(ctx, color));   // alpha 1.0 scales to colorMax[3] itself
 }
 
 // An alpha equal to the current one stays with its scaled form (one set by
@@ -82,17 +73,10 @@ void __glColor3fDirect(GLfloat r, GLfloat g, GLfloat b) {
 void __glColor4fDirect(GLfloat r, GLfloat g, GLfloat b, GLfloat a) {
   RenderingContext* ctx = __glGetCurrentContext();
   const __m128 color = _mm_setr_ps(r, g, b, a);
-  const __m128 scaled = scaleColor(ctx, color);
-  if (a != ctx->currentColor[3]) {
-    _mm_storeu_ps(ctx->currentColor, color);
-    _mm_storeu_ps(ctx->currentScaledColor, scaled);
-  } else {
-    ctx->currentColor[0] = r;
-    ctx->currentColor[1] = g;
-    ctx->currentColor[2] = b;
-    storeRgb(ctx->currentScaledColor, scaled);
-  }
-  ctx->colorChanged = 1;
+  const __m128 current = _mm_loadu_ps(ctx->currentColor);
+  const __m128 keep = _mm_and_ps(_mm_cmpeq_ps(color, current), _mm_castsi128_ps(_mm_setr_epi32(0, 0, 0, -1)));
+  auto select = [keep](__m128 kept, __m128 given) { return _mm_or_ps(_mm_and_ps(keep, kept), _mm_andnot_ps(keep, given)); };
+  storeColors(ctx, select(current, color), select(_mm_loadu_ps(ctx->currentScaledColor), scaleColor(ctx, color)));
 }
 
 void __glColor3ubDirect(GLubyte r, GLubyte g, GLubyte b) {

@@ -1,6 +1,7 @@
 // The vertex cache: glBegin, glEnd and glVertex entries that only collect
 // vertices with their current attributes; the run is transformed and drawn
 // through the array procedures when the cache is full or at glEnd.
+#include <xmmintrin.h>
 #include <cstdlib>
 #include <cstring>
 #include "array_path.h"
@@ -90,10 +91,8 @@ __attribute__((always_inline)) inline void storeVertex(RenderingContext* ctx, GL
   ctx->vertexCacheCount += ctx->vertexCacheStep;
   ctx->vertexCacheFlags |= kSize == 2 ? 1 : kSize == 3 ? 2 : 4;
   v->vertexFlags = ctx->currentEdgeFlag | uint32_t(kSize - 1) << kVertexCoordsShift;
-  v->objCoords[0] = x;
-  v->objCoords[1] = y;
-  v->objCoords[2] = z;
-  v->objCoords[3] = w;
+  // One store: a batch drawn right after its last vertex reads it whole.
+  _mm_storeu_ps(v->objCoords, _mm_setr_ps(x, y, z, w));
   v->colorPtr = v->frontColor;
   ctx->cacheAttributeProc(ctx, v);
 }
