@@ -14,7 +14,7 @@ struct Planes : rgba_fill::Planes<Key> {
   using Base = rgba_fill::Planes<Key>;
   static_assert(!Base::kAlpha);
 
-  static void forEachSteppedPlane(SpanletRecord& rec, auto&& op) {
+  [[gnu::always_inline]] static void forEachSteppedPlane(SpanletRecord& rec, auto&& op) {
     if constexpr (Base::kDepth) op(rec.spanZ);
     if constexpr (Base::kSmooth) op(rec.colorIter[0]);
     if constexpr (Base::kAffine) {

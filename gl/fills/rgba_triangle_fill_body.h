@@ -100,14 +100,14 @@ struct Planes {
   static constexpr int kChannels = kAlpha ? 4 : 3;
   static constexpr double kColorBias = kDither ? 0.03125 : 0.5;
 
-  static void forEachCursor(SpanletRecord& rec, auto&& op) {
+  [[gnu::always_inline]] static void forEachCursor(SpanletRecord& rec, auto&& op) {
     op(rec.destPtr);
     if constexpr (kStencil) op(rec.stencilPtr);
     if constexpr (kDepth) op(rec.depthPtr);
   }
 
   // The planes stepped along spans and scanlines; flat colours stay put.
-  static void forEachSteppedPlane(SpanletRecord& rec, auto&& op) {
+  [[gnu::always_inline]] static void forEachSteppedPlane(SpanletRecord& rec, auto&& op) {
     if constexpr (kDepth) op(rec.spanZ);
     if constexpr (kSmooth)
       forEachChannel<kChannels>([&](int i) { op(rec.colorIter[i]); });
@@ -205,7 +205,7 @@ template <uint32_t Key>
 
 // Every cursor and stepped plane of P.
 template <class P>
-void forEachStepped(SpanletRecord& rec, auto&& op) {
+[[gnu::always_inline]] inline void forEachStepped(SpanletRecord& rec, auto&& op) {
   P::forEachCursor(rec, op);
   P::forEachSteppedPlane(rec, op);
 }
@@ -227,41 +227,55 @@ template <class P>
   forEachStepped<P>(rec, [chunks](auto& p) { rewindChunks(p, chunks); });
 }
 
-// Scanlines of the top half, then of the bottom half; every span starts at
-// the long edge. Columns are negated for right-to-left spans. P names the
-// cursors and stepped planes (the colour-index fills have their own).
+// The column and fraction of an edge on the current scanline; its steps
+// stay in the FillTriangle.
+struct EdgeCursor {
+  int32_t x;
+  uint32_t frac;
+
+  // As FillEdge::advance.
+  uint32_t advance(const FillEdge& steps) {
+    uint32_t sum = frac + steps.fracStep;
+    uint32_t carry = sum >> 31;
+    frac = sum & 0x7fffffffu;
+    x += steps.step[carry];
+    return carry;
+  }
+};
+
+// The scanlines from y to end with the short edge `shortEdge`; every span
+// starts at the long edge, which goes on to the next half.
+template <class P>
+[[gnu::always_inline]] inline void walkHalf(SpanletRecord& rec, int32_t y, int32_t end, EdgeCursor& longEdge,
+                                            const FillEdge& longSteps, const FillEdge& shortEdge,
+                                            SpanletProc firstSpanlet) {
+  EdgeCursor shortCursor{shortEdge.x, shortEdge.frac};
+  for (; y < end; ++y) {
+    rec.spanY = y;
+    if (int32_t n = shortCursor.x - longEdge.x; n > 0) {
+      rec.spanX = longEdge.x;
+      forEachStepped<P>(rec, [](auto& p) { startRowSpan(p); });
+      if constexpr (P::kDither) rec.ditherPtr = ditherEntry(rec.ditherTable, longEdge.x, y);
+      if (n <= 32)
+        firstSpanlet(LeftMaskTable[n], &rec);
+      else
+        walkChunks<P>(rec, n, y, firstSpanlet);
+    }
+    uint32_t carry = longEdge.advance(longSteps);
+    forEachStepped<P>(rec, [carry](auto& p) { advanceRow(p, carry); });
+    shortCursor.advance(shortEdge);
+  }
+}
+
+// Scanlines of the top half, then of the bottom half, in the span direction
+// (columns negated for right-to-left spans). P names the cursors and stepped
+// planes (the colour-index fills have their own).
 template <uint32_t Key, class P = Planes<Key>>
 [[gnu::always_inline]] inline void walkSpans(SpanletRecord& rec, const FillTriangle& tri, SpanletProc firstSpanlet) {
-  FillEdge longEdge = tri.longEdge, shortEdge = tri.upperEdge, lowerEdge = tri.lowerEdge;
-  if (tri.pixelStep < 0) {
-    longEdge.negate();
-    shortEdge.negate();
-    lowerEdge.negate();
-  }
   forEachStepped<P>(rec, [](auto& p) { startWalk(p); });
-  int32_t y = tri.yTop;
-  int32_t halfEnd = tri.yMid;
-  for (;;) {
-    for (; y < halfEnd; ++y) {
-      if (int32_t n = shortEdge.x - longEdge.x; n > 0) {
-        rec.spanY = y;
-        rec.spanX = longEdge.x;
-        forEachStepped<P>(rec, [](auto& p) { startRowSpan(p); });
-        if constexpr (P::kDither) rec.ditherPtr = ditherEntry(rec.ditherTable, rec.spanX, y);
-        if (n <= 32)
-          firstSpanlet(LeftMaskTable[n], &rec);
-        else
-          walkChunks<P>(rec, n, y, firstSpanlet);
-      }
-      uint32_t carry = longEdge.advance();
-      forEachStepped<P>(rec, [carry](auto& p) { advanceRow(p, carry); });
-      shortEdge.advance();
-    }
-    if (halfEnd == tri.endY) return;
-    shortEdge = lowerEdge;
-    y = tri.yMid;
-    halfEnd = tri.endY;
-  }
+  EdgeCursor longEdge{tri.spanLong.x, tri.spanLong.frac};
+  walkHalf<P>(rec, tri.yTop, tri.yMid, longEdge, tri.spanLong, tri.spanUpper, firstSpanlet);
+  walkHalf<P>(rec, tri.yMid, tri.endY, longEdge, tri.spanLong, tri.spanLower, firstSpanlet);
 }
 
 // P and SetUp: the planes and their set-up (the colour-index fills have their own).

@@ -1,24 +1,12 @@
 // The triangle set-up, inlined where a fill calls it per triangle.
 #pragma once
+#include <cstddef>
 #include "fill_arithmetic.h"
+#include "fill_lanes.h"
 #include "triangle_setup.h"
 #include "vertex_record.h"
 
 namespace fill_setup {
-
-// A vertex as the set-up sees it: shifted, snapped x and y patterns.
-struct SnappedVertex {
-  const VertexRecord* record;
-  uint32_t x, y;
-};
-
-// Shifts by half a pixel and snaps; false when outside the trick's range.
-inline bool snapVertex(SnappedVertex* v, const VertexRecord* record) {
-  v->record = record;
-  v->x = snapToSixteenth(floatBits(record->winCoords[0] + 0.5f));
-  v->y = snapToSixteenth(floatBits(record->winCoords[1] + 0.5f));
-  return biasedInRange(v->x) & biasedInRange(v->y);
-}
 
 inline float slopeOf(float dx, float dy) { return dy == 0.0f ? 0.0f : dx / dy; }
 
@@ -36,38 +24,120 @@ inline float rowCentre(int32_t row) { return static_cast<float>(row) + 6145.0f; 
   edge.fracStep = fractionOfThreePlus((slope - static_cast<float>(whole)) + 3.0f);
 }
 
+// The three corners shifted by half a pixel and snapped, as x, y patterns of
+// a, b, c and c again, and the biased floors of the y of a, b and c.
+struct SnappedCorners {
+  alignas(16) uint32_t xy[8];
+  alignas(16) int32_t row[4];
+};
+
+inline __m128i windowXYOf(const VertexRecord* v) {
+  return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(v->winCoords));
+}
+
+// False when a shifted coordinate lies outside the trick's range.
+[[gnu::always_inline]] inline bool snapCorners(SnappedCorners& s, const VertexRecord* a, const VertexRecord* b,
+                                               const VertexRecord* c) {
+  const __m128 half = _mm_set1_ps(0.5f);
+  const __m128i cxy = windowXYOf(c);
+  const __m128i ab = snapToSixteenth4(
+      _mm_castps_si128(_mm_add_ps(_mm_castsi128_ps(_mm_unpacklo_epi64(windowXYOf(a), windowXYOf(b))), half)));
+  const __m128i cc = snapToSixteenth4(_mm_castps_si128(_mm_add_ps(_mm_castsi128_ps(_mm_unpacklo_epi64(cxy, cxy)), half)));
+  _mm_store_si128(reinterpret_cast<__m128i*>(s.xy), ab);
+  _mm_store_si128(reinterpret_cast<__m128i*>(s.xy + 4), cc);
+  const __m128i ys = _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(ab), _mm_castsi128_ps(cc), _MM_SHUFFLE(3, 1, 3, 1)));
+  _mm_store_si128(reinterpret_cast<__m128i*>(s.row), biasedFloor4(ys));
+  return _mm_movemask_ps(_mm_castsi128_ps(_mm_and_si128(biasedInRange4(ab), biasedInRange4(cc)))) == 0xf;
+}
+
+// The long, upper and lower edges set up together, lane by lane as setUpEdge,
+// each on the first sampled row of its half; an edge whose half has no
+// scanline is zeroed. `columnShift` is -1 for right-to-left spans, else 0.
+struct EdgeStarts {
+  float startX[3], startY[3];   // top, top, middle
+  float dx[3], dy[3];           // long, upper, lower
+  int32_t row[3];               // first scanline of each edge's half
+  bool hasRows[2];              // the upper, the lower half
+};
+
+// Lane i of x, frac, step[0], step[1] (words) and fracStep to edges[i].
+[[gnu::always_inline]] inline void storeEdges(FillEdge* edges, __m128 (&words)[4], __m128i fracSteps) {
+  static_assert(offsetof(FillEdge, frac) == 4 && offsetof(FillEdge, step) == 8 &&
+                offsetof(FillEdge, fracStep) == 16 && sizeof(FillEdge) == 20);
+  _MM_TRANSPOSE4_PS(words[0], words[1], words[2], words[3]);
+  for (int i = 0; i < 3; ++i) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&edges[i]), _mm_castps_si128(words[i]));
+    edges[i].fracStep = static_cast<uint32_t>(_mm_cvtsi128_si32(i == 0 ? fracSteps : _mm_shuffle_epi32(fracSteps, i)));
+  }
+}
+
+[[gnu::always_inline]] inline void setUpEdges(FillTriangle* tri, const EdgeStarts& e, int32_t columnShift) {
+  static_assert(offsetof(FillTriangle, upperEdge) == offsetof(FillTriangle, longEdge) + sizeof(FillEdge) &&
+                offsetof(FillTriangle, lowerEdge) == offsetof(FillTriangle, upperEdge) + sizeof(FillEdge) &&
+                offsetof(FillTriangle, spanUpper) == offsetof(FillTriangle, spanLong) + sizeof(FillEdge) &&
+                offsetof(FillTriangle, spanLower) == offsetof(FillTriangle, spanUpper) + sizeof(FillEdge));
+  const __m128 zero = _mm_setzero_ps();
+  const __m128 dy = _mm_setr_ps(e.dy[0], e.dy[1], e.dy[2], 0.0f);
+  const __m128 slope = _mm_andnot_ps(_mm_cmpeq_ps(dy, zero), _mm_div_ps(_mm_setr_ps(e.dx[0], e.dx[1], e.dx[2], 0.0f), dy));
+  const __m128 centre =
+      _mm_add_ps(_mm_cvtepi32_ps(_mm_setr_epi32(e.row[0], e.row[1], e.row[2], 0)), _mm_set1_ps(6145.0f));
+  const __m128 dyStart = _mm_sub_ps(centre, _mm_setr_ps(e.startY[0], e.startY[1], e.startY[2], 0.0f));
+  const __m128 x = _mm_add_ps(_mm_setr_ps(e.startX[0], e.startX[1], e.startX[2], 0.0f), _mm_mul_ps(dyStart, slope));
+
+  const __m128i column = biasedFloor4(_mm_castps_si128(x));
+  const __m128i frac = fractionOfThreePlus4(
+      _mm_add_ps(_mm_sub_ps(x, _mm_add_ps(_mm_cvtepi32_ps(column), _mm_set1_ps(6144.0f))), _mm_set1_ps(3.0f)));
+  const __m128i whole = _mm_cvttps_epi32(slope);
+  const __m128i wholeNext = _mm_add_epi32(whole, _mm_or_si128(_mm_castps_si128(_mm_cmplt_ps(slope, zero)), _mm_set1_epi32(1)));
+  const __m128i fracStep =
+      fractionOfThreePlus4(_mm_add_ps(_mm_sub_ps(slope, _mm_cvtepi32_ps(whole)), _mm_set1_ps(3.0f)));
+
+  const __m128i keep = _mm_setr_epi32(-1, e.hasRows[0] ? -1 : 0, e.hasRows[1] ? -1 : 0, 0);
+  __m128 words[4] = {_mm_castsi128_ps(_mm_and_si128(_mm_add_epi32(column, _mm_set1_epi32(columnShift)), keep)),
+                     _mm_castsi128_ps(_mm_and_si128(frac, keep)), _mm_castsi128_ps(_mm_and_si128(whole, keep)),
+                     _mm_castsi128_ps(_mm_and_si128(wholeNext, keep))};
+  const __m128i steps = _mm_and_si128(fracStep, keep);
+  // Right to left, x, step[0] and step[1] negated: (v ^ -1) + 1.
+  const __m128i flip = _mm_set1_epi32(columnShift);
+  auto spanWord = [flip](__m128 v) {
+    return _mm_castsi128_ps(_mm_sub_epi32(_mm_xor_si128(_mm_castps_si128(v), flip), flip));
+  };
+  __m128 spanWords[4] = {spanWord(words[0]), words[1], spanWord(words[2]), spanWord(words[3])};
+  storeEdges(&tri->longEdge, words, steps);
+  storeEdges(&tri->spanLong, spanWords, steps);
+  tri->longSlope = _mm_cvtss_f32(slope);
+  tri->dyTop = _mm_cvtss_f32(dyStart);
+}
+
 // The body of __glSetUpFillTriangle, for the fills that inline it.
 [[gnu::always_inline]] inline FillSetUp setUpTriangle(FillTriangle* tri, const VertexRecord* a,
                                                       const VertexRecord* b, const VertexRecord* c) {
-  SnappedVertex va, vb, vc;
-  bool inRange = snapVertex(&va, a);
-  inRange &= snapVertex(&vb, b);
-  inRange &= snapVertex(&vc, c);
-  if (!inRange) return FillSetUp::OutOfRange;
+  SnappedCorners s;
+  if (!snapCorners(s, a, b, c)) return FillSetUp::OutOfRange;
 
   // Sort on the patterns (positive floats order as their patterns); equal
   // values keep their order: three equal y give top a, mid c, bottom b.
-  const SnappedVertex* top = &va;
-  const SnappedVertex* other = &vb;
-  if (static_cast<int32_t>(vb.y) < static_cast<int32_t>(va.y)) {
-    top = &vb;
-    other = &va;
+  auto yOf = [&s](int i) { return static_cast<int32_t>(s.xy[2 * i + 1]); };
+  int top = 0, other = 1;
+  if (yOf(1) < yOf(0)) {
+    top = 1;
+    other = 0;
   }
-  const SnappedVertex* mid = &vc;
-  if (static_cast<int32_t>(vc.y) < static_cast<int32_t>(top->y)) {
+  int mid = 2;
+  if (yOf(2) < yOf(top)) {
     mid = top;
-    top = &vc;
+    top = 2;
   }
-  if (static_cast<int32_t>(other->y) < static_cast<int32_t>(mid->y)) {
-    const SnappedVertex* swap = other;
+  if (yOf(other) < yOf(mid)) {
+    const int swap = other;
     other = mid;
     mid = swap;
   }
-  const SnappedVertex* bottom = other;
+  const int bottom = other;
 
-  float topX = floatFromBits(top->x), topY = floatFromBits(top->y);
-  float midX = floatFromBits(mid->x), midY = floatFromBits(mid->y);
-  float bottomX = floatFromBits(bottom->x), bottomY = floatFromBits(bottom->y);
+  float topX = floatFromBits(s.xy[2 * top]), topY = floatFromBits(s.xy[2 * top + 1]);
+  float midX = floatFromBits(s.xy[2 * mid]), midY = floatFromBits(s.xy[2 * mid + 1]);
+  float bottomX = floatFromBits(s.xy[2 * bottom]), bottomY = floatFromBits(s.xy[2 * bottom + 1]);
 
   // The deltas of snapped coordinates are exact, and so is the double area
   // before it is stored as a float: its sign is always right.
@@ -77,10 +147,11 @@ inline float rowCentre(int32_t row) { return static_cast<float>(row) + 6145.0f; 
   float area = static_cast<float>(static_cast<double>(dx1) * dyL - static_cast<double>(dy1) * dxL);
   if ((floatBits(area) & 0x7fffffffu) == 0) return FillSetUp::Empty;
 
+  const VertexRecord* records[3] = {a, b, c};
   tri->first = a;
-  tri->top = top->record;
-  tri->mid = mid->record;
-  tri->bottom = bottom->record;
+  tri->top = records[top];
+  tri->mid = records[mid];
+  tri->bottom = records[bottom];
   tri->topX = topX;
   tri->topY = topY;
   tri->dxL = dxL;
@@ -88,34 +159,22 @@ inline float rowCentre(int32_t row) { return static_cast<float>(row) + 6145.0f; 
   tri->dx1 = dx1;
   tri->dy1 = dy1;
   tri->area = area;
-  tri->pixelStep = (floatBits(area) >> 31) ? -1 : 1;
+  const int32_t columnShift = static_cast<int32_t>(floatBits(area)) >> 31;
+  tri->pixelStep = columnShift | 1;
 
-  float longSlope = slopeOf(dxL, dyL);
-  tri->longSlope = longSlope;
-
-  tri->yTop = biasedFloor(top->y);
-  tri->yMid = biasedFloor(mid->y);
-  tri->endY = biasedFloor(bottom->y);
-  float dyTop = rowCentre(tri->yTop) - topY;
-  tri->dyTop = dyTop;
+  tri->yTop = s.row[top];
+  tri->yMid = s.row[mid];
+  tri->endY = s.row[bottom];
 
   // A half without scanlines has its edge zeroed: no walk steps it.
-  const int32_t columnShift = tri->pixelStep < 0 ? 1 : 0;
-  setUpEdge(tri->longEdge, topX + dyTop * longSlope, longSlope);
-  tri->longEdge.x -= columnShift;
-  tri->upperEdge = FillEdge{};
-  if (tri->yTop < tri->yMid) {
-    float upperSlope = slopeOf(dx1, dy1);
-    setUpEdge(tri->upperEdge, topX + dyTop * upperSlope, upperSlope);
-    tri->upperEdge.x -= columnShift;
-  }
-  tri->lowerEdge = FillEdge{};
-  if (tri->yMid < tri->endY) {
-    float lowerSlope = slopeOf(dx2, dy2);
-    float dyMid = rowCentre(tri->yMid) - midY;
-    setUpEdge(tri->lowerEdge, midX + dyMid * lowerSlope, lowerSlope);
-    tri->lowerEdge.x -= columnShift;
-  }
+  setUpEdges(tri,
+             {{topX, topX, midX},
+              {topY, topY, midY},
+              {dxL, dx1, dx2},
+              {dyL, dy1, dy2},
+              {tri->yTop, tri->yTop, tri->yMid},
+              {tri->yTop < tri->yMid, tri->yMid < tri->endY}},
+             columnShift);
   return FillSetUp::Draw;
 }
 
