@@ -4,6 +4,7 @@
 // chunks of up to 32 pixels, to the spanlet chain at firstSpanlet; it reads
 // and writes no pixel itself.
 #pragma once
+#include <cstddef>
 #include <utility>
 #include "gl/raster/frame_buffers.h"
 #include "buffer_cursor.h"
@@ -99,6 +100,8 @@ struct Planes {
   static constexpr bool kInterpolates = kSmooth || kTexture || kDepth;
   static constexpr int kChannels = kAlpha ? 4 : 3;
   static constexpr double kColorBias = kDither ? 0.03125 : 0.5;
+  // The depth plane set up in one vector with red, green and blue.
+  static constexpr bool kDepthWithColours = kDepth && kSmooth && kChannels == 3;
 
   [[gnu::always_inline]] static void forEachCursor(SpanletRecord& rec, auto&& op) {
     op(rec.destPtr);
@@ -177,12 +180,27 @@ template <uint32_t Key>
   }
   if constexpr (P::kInterpolates) {
     PlaneTerms terms = planeTermsOf(tri);
-    if constexpr (P::kDepth) setUpScaledDepthPlane(rec, ctx, tri, terms);
-    if constexpr (P::kSmooth) {
+    if constexpr (P::kDepthWithColours) {
+      // Depth in lane 0, red, green and blue in lanes 1 to 3: the record
+      // holds colorIter right after spanZ.
+      static_assert(offsetof(SpanletRecord, colorIter) == offsetof(SpanletRecord, spanZ) + sizeof(Interpolant16));
       const __m128 scale = channelScalesOf(ctx);
-      setUpFixed16Planes<P::kChannels>(rec.colorIter, terms, channelColorOf(tri.top->colorPtr, scale),
-                                       channelColorOf(tri.mid->colorPtr, scale),
-                                       channelColorOf(tri.bottom->colorPtr, scale), P::kColorBias);
+      const float depthScale = ctx->depthScale;
+      auto lanesOf = [&](const VertexRecord* v) {
+        const __m128 colour = channelColorOf(v->colorPtr, scale);
+        return _mm_move_ss(_mm_shuffle_ps(colour, colour, _MM_SHUFFLE(2, 1, 0, 0)),
+                           _mm_set_ss(v->winCoords[2] * depthScale));
+      };
+      setUpFixed16Planes<4, true>(&rec.spanZ, terms, lanesOf(tri.top), lanesOf(tri.mid), lanesOf(tri.bottom),
+                                  P::kColorBias);
+    } else {
+      if constexpr (P::kDepth) setUpScaledDepthPlane(rec, ctx, tri, terms);
+      if constexpr (P::kSmooth) {
+        const __m128 scale = channelScalesOf(ctx);
+        setUpFixed16Planes<P::kChannels>(rec.colorIter, terms, channelColorOf(tri.top->colorPtr, scale),
+                                         channelColorOf(tri.mid->colorPtr, scale),
+                                         channelColorOf(tri.bottom->colorPtr, scale), P::kColorBias);
+      }
     }
     if constexpr (P::kTexture) describeLevelZero(rec, ctx);
     if constexpr (P::kAffine) setUpAffineTexturePlanes(rec, tri, terms);

@@ -60,18 +60,12 @@ struct EdgeStarts {
   bool hasRows[2];              // the upper, the lower half
 };
 
-// Lane i of x, frac, step[0], step[1] (words) and fracStep to edges[i].
-[[gnu::always_inline]] inline void storeEdges(FillEdge* edges, __m128 (&words)[4], __m128i fracSteps) {
+// AllEdges: the upper and lower edges in real columns too, which the
+// specialised fills do not read.
+template <bool AllEdges>
+[[gnu::always_inline]] inline void setUpEdges(FillTriangle* tri, const EdgeStarts& e, int32_t columnShift) {
   static_assert(offsetof(FillEdge, frac) == 4 && offsetof(FillEdge, step) == 8 &&
                 offsetof(FillEdge, fracStep) == 16 && sizeof(FillEdge) == 20);
-  _MM_TRANSPOSE4_PS(words[0], words[1], words[2], words[3]);
-  for (int i = 0; i < 3; ++i) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(&edges[i]), _mm_castps_si128(words[i]));
-    edges[i].fracStep = static_cast<uint32_t>(_mm_cvtsi128_si32(i == 0 ? fracSteps : _mm_shuffle_epi32(fracSteps, i)));
-  }
-}
-
-[[gnu::always_inline]] inline void setUpEdges(FillTriangle* tri, const EdgeStarts& e, int32_t columnShift) {
   static_assert(offsetof(FillTriangle, upperEdge) == offsetof(FillTriangle, longEdge) + sizeof(FillEdge) &&
                 offsetof(FillTriangle, lowerEdge) == offsetof(FillTriangle, upperEdge) + sizeof(FillEdge) &&
                 offsetof(FillTriangle, spanUpper) == offsetof(FillTriangle, spanLong) + sizeof(FillEdge) &&
@@ -97,19 +91,32 @@ struct EdgeStarts {
                      _mm_castsi128_ps(_mm_and_si128(frac, keep)), _mm_castsi128_ps(_mm_and_si128(whole, keep)),
                      _mm_castsi128_ps(_mm_and_si128(wholeNext, keep))};
   const __m128i steps = _mm_and_si128(fracStep, keep);
-  // Right to left, x, step[0] and step[1] negated: (v ^ -1) + 1.
-  const __m128i flip = _mm_set1_epi32(columnShift);
-  auto spanWord = [flip](__m128 v) {
-    return _mm_castsi128_ps(_mm_sub_epi32(_mm_xor_si128(_mm_castps_si128(v), flip), flip));
+  // Edge i's x, frac, step[0] and step[1] in words[i]; in the span direction
+  // x and the steps negated right to left: (v ^ -1) + 1.
+  _MM_TRANSPOSE4_PS(words[0], words[1], words[2], words[3]);
+  const __m128i flip = _mm_and_si128(_mm_set1_epi32(columnShift), _mm_setr_epi32(-1, 0, -1, -1));
+  FillEdge* real = &tri->longEdge;
+  FillEdge* span = &tri->spanLong;
+  auto storeEdge = [&](__m128 words, int i, __m128i fracStepLane) {
+    const __m128i edge = _mm_castps_si128(words);
+    const uint32_t fracStep = static_cast<uint32_t>(_mm_cvtsi128_si32(fracStepLane));
+    if (AllEdges || i == 0) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(&real[i]), edge);
+      real[i].fracStep = fracStep;
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&span[i]), _mm_sub_epi32(_mm_xor_si128(edge, flip), flip));
+    span[i].fracStep = fracStep;
   };
-  __m128 spanWords[4] = {spanWord(words[0]), words[1], spanWord(words[2]), spanWord(words[3])};
-  storeEdges(&tri->longEdge, words, steps);
-  storeEdges(&tri->spanLong, spanWords, steps);
+  storeEdge(words[0], 0, steps);
+  storeEdge(words[1], 1, _mm_shuffle_epi32(steps, 1));
+  storeEdge(words[2], 2, _mm_shuffle_epi32(steps, 2));
   tri->longSlope = _mm_cvtss_f32(slope);
   tri->dyTop = _mm_cvtss_f32(dyStart);
 }
 
-// The body of __glSetUpFillTriangle, for the fills that inline it.
+// The body of __glSetUpFillTriangle, for the fills that inline it; without
+// AllEdges the upper and lower edges are set up in the span direction only.
+template <bool AllEdges = true>
 [[gnu::always_inline]] inline FillSetUp setUpTriangle(FillTriangle* tri, const VertexRecord* a,
                                                       const VertexRecord* b, const VertexRecord* c) {
   SnappedCorners s;
@@ -167,7 +174,7 @@ struct EdgeStarts {
   tri->endY = s.row[bottom];
 
   // A half without scanlines has its edge zeroed: no walk steps it.
-  setUpEdges(tri,
+  setUpEdges<AllEdges>(tri,
              {{topX, topX, midX},
               {topY, topY, midY},
               {dxL, dx1, dx2},
@@ -194,7 +201,7 @@ template <FillTriangleBody Body>
 [[gnu::noinline]] void fillTriangle(RenderingContext* ctx, const VertexRecord* a, const VertexRecord* b,
                                     const VertexRecord* c, bool piece) {
   FillTriangle tri;
-  __glFillAsSetUp(ctx, setUpTriangle(&tri, a, b, c), tri, Body, [&] {
+  __glFillAsSetUp(ctx, setUpTriangle<false>(&tri, a, b, c), tri, Body, [&] {
     if (!piece) __glCutTriangleToFillRange(ctx, a, b, c, &fillPiece<Body>);
   });
 }
