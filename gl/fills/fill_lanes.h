@@ -20,10 +20,10 @@ inline __m128i snapToSixteenth4(__m128i bits) {
   return _mm_andnot_si128(cleared, bits);
 }
 
-// All ones in the lanes that biasedInRange takes.
-inline __m128i biasedInRange4(__m128i bits) {
+// All ones in the lanes that biasedInRange refuses.
+inline __m128i biasedOutOfRange4(__m128i bits) {
   const __m128i offset = _mm_sub_epi32(bits, splatWord(kShiftedLowest));
-  return _mm_xor_si128(lessUnsigned(splatWord(kShiftedHighest - kShiftedLowest), offset), _mm_set1_epi32(-1));
+  return lessUnsigned(splatWord(kShiftedHighest - kShiftedLowest), offset);
 }
 
 // biasedFloor of each lane.

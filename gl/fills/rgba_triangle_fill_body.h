@@ -109,11 +109,8 @@ struct Planes {
     if constexpr (kDepth) op(rec.depthPtr);
   }
 
-  // The planes stepped along spans and scanlines; flat colours stay put.
-  [[gnu::always_inline]] static void forEachSteppedPlane(SpanletRecord& rec, auto&& op) {
-    if constexpr (kDepth) op(rec.spanZ);
-    if constexpr (kSmooth)
-      forEachChannel<kChannels>([&](int i) { op(rec.colorIter[i]); });
+  // The texture coordinate planes, stepped along spans and scanlines.
+  [[gnu::always_inline]] static void forEachTexturePlane(SpanletRecord& rec, auto&& op) {
     if constexpr (kAffine) {
       op(rec.texS);
       op(rec.texT);
@@ -123,6 +120,22 @@ struct Planes {
       op(rec.texTQ);
       op(rec.texQ);
     }
+  }
+
+  // The stepped planes the set-up leaves for finishSetUp to finish and for
+  // the walk to start: all but the colour planes (and the depth plane set up
+  // with them), which come out of their vector set-up finished and started.
+  [[gnu::always_inline]] static void forEachPlaneToFinish(SpanletRecord& rec, auto&& op) {
+    if constexpr (kDepth && !kDepthWithColours) op(rec.spanZ);
+    forEachTexturePlane(rec, op);
+  }
+
+  // The planes stepped along spans and scanlines; flat colours stay put.
+  [[gnu::always_inline]] static void forEachSteppedPlane(SpanletRecord& rec, auto&& op) {
+    if constexpr (kDepth) op(rec.spanZ);
+    if constexpr (kSmooth)
+      forEachChannel<kChannels>([&](int i) { op(rec.colorIter[i]); });
+    forEachTexturePlane(rec, op);
   }
 };
 
@@ -141,7 +154,7 @@ template <class P>
 void finishSetUp(SpanletRecord& rec, RenderingContext* ctx, const FillTriangle& tri) {
   bool rightToLeft = tri.pixelStep < 0;
   P::forEachCursor(rec, [rightToLeft](PixelCursor& c) { finishCursor(c, rightToLeft); });
-  P::forEachSteppedPlane(rec, [rightToLeft](auto& p) { finishPlane(p, rightToLeft); });
+  P::forEachPlaneToFinish(rec, [rightToLeft](auto& p) { finishPlane(p, rightToLeft); });
   if constexpr (P::kDither)
     rec.ditherTable = rightToLeft ? DitherMatrix4x4Swapped.data() : DitherMatrix4x4.data();
   rec.pixelStep = tri.pixelStep;
@@ -164,6 +177,9 @@ inline void setUpAffineTexturePlanes(SpanletRecord& rec, const FillTriangle& tri
   setUpFixed16Plane(rec.texS, terms, top.s, mid.s, bottom.s, 0.0);
   setUpFixed16Plane(rec.texT, terms, top.t, mid.t, bottom.t, 0.0);
 }
+
+// All ones for spans right to left, else zero.
+inline __m128i rightToLeftMask(const FillTriangle& tri) { return _mm_set1_epi32(tri.pixelStep >> 1); }
 
 // Inlined into the member's drawTriangle, as is the walk.
 template <uint32_t Key>
@@ -192,14 +208,15 @@ template <uint32_t Key>
                            _mm_set_ss(v->winCoords[2] * depthScale));
       };
       setUpFixed16Planes<4, true>(&rec.spanZ, terms, lanesOf(tri.top), lanesOf(tri.mid), lanesOf(tri.bottom),
-                                  P::kColorBias);
+                                  P::kColorBias, rightToLeftMask(tri));
     } else {
       if constexpr (P::kDepth) setUpScaledDepthPlane(rec, ctx, tri, terms);
       if constexpr (P::kSmooth) {
         const __m128 scale = channelScalesOf(ctx);
         setUpFixed16Planes<P::kChannels>(rec.colorIter, terms, channelColorOf(tri.top->colorPtr, scale),
                                          channelColorOf(tri.mid->colorPtr, scale),
-                                         channelColorOf(tri.bottom->colorPtr, scale), P::kColorBias);
+                                         channelColorOf(tri.bottom->colorPtr, scale), P::kColorBias,
+                                         rightToLeftMask(tri));
       }
     }
     if constexpr (P::kTexture) describeLevelZero(rec, ctx);
@@ -290,7 +307,8 @@ template <class P>
 // planes (the colour-index fills have their own).
 template <uint32_t Key, class P = Planes<Key>>
 [[gnu::always_inline]] inline void walkSpans(SpanletRecord& rec, const FillTriangle& tri, SpanletProc firstSpanlet) {
-  forEachStepped<P>(rec, [](auto& p) { startWalk(p); });
+  P::forEachCursor(rec, [](auto& p) { startWalk(p); });
+  P::forEachPlaneToFinish(rec, [](auto& p) { startWalk(p); });
   EdgeCursor longEdge{tri.spanLong.x, tri.spanLong.frac};
   walkHalf<P>(rec, tri.yTop, tri.yMid, longEdge, tri.spanLong, tri.spanUpper, firstSpanlet);
   walkHalf<P>(rec, tri.yMid, tri.endY, longEdge, tri.spanLong, tri.spanLower, firstSpanlet);

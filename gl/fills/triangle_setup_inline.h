@@ -47,7 +47,7 @@ inline __m128i windowXYOf(const VertexRecord* v) {
   _mm_store_si128(reinterpret_cast<__m128i*>(s.xy + 4), cc);
   const __m128i ys = _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(ab), _mm_castsi128_ps(cc), _MM_SHUFFLE(3, 1, 3, 1)));
   _mm_store_si128(reinterpret_cast<__m128i*>(s.row), biasedFloor4(ys));
-  return _mm_movemask_ps(_mm_castsi128_ps(_mm_and_si128(biasedInRange4(ab), biasedInRange4(cc)))) == 0xf;
+  return _mm_movemask_ps(_mm_castsi128_ps(_mm_or_si128(biasedOutOfRange4(ab), biasedOutOfRange4(cc)))) == 0;
 }
 
 // The long, upper and lower edges set up together, lane by lane as setUpEdge,

@@ -30,11 +30,11 @@ const uint32_t kPatterns[] = {
 TEST(FillLanes, EveryLaneAsTheScalarTrick) {
   for (size_t first = 0; first < std::size(kPatterns); first += 4) {
     __m128i bits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&kPatterns[first]));
-    __m128i snapped = snapToSixteenth4(bits), inRange = biasedInRange4(bits), floor = biasedFloor4(bits);
+    __m128i snapped = snapToSixteenth4(bits), outOfRange = biasedOutOfRange4(bits), floor = biasedFloor4(bits);
     for (int i = 0; i < 4; ++i) {
       uint32_t p = kPatterns[first + i];
       EXPECT_EQ(lane(snapped, i), snapToSixteenth(p)) << std::hex << p;
-      EXPECT_EQ(lane(inRange, i), biasedInRange(p) ? 0xffffffffu : 0u) << std::hex << p;
+      EXPECT_EQ(lane(outOfRange, i), biasedInRange(p) ? 0u : 0xffffffffu) << std::hex << p;
       EXPECT_EQ(static_cast<int32_t>(lane(floor, i)), biasedFloor(p)) << std::hex << p;
     }
   }

@@ -34,30 +34,51 @@ const LanesCase kCases[] = {
 class ColourPlaneLanes : public ::testing::TestWithParam<LanesCase> {};
 
 void expectSameWords(const Interpolant16& lanes, const Interpolant16& alone, int lane) {
+  EXPECT_EQ(lanes.value, alone.value) << "lane " << lane;
   EXPECT_EQ(lanes.rowValue, alone.rowValue) << "lane " << lane;
   EXPECT_EQ(lanes.slope, alone.slope) << "lane " << lane;
+  EXPECT_EQ(lanes.chunkSlope, alone.chunkSlope) << "lane " << lane;
   EXPECT_EQ(lanes.rowStep[0], alone.rowStep[0]) << "lane " << lane;
   EXPECT_EQ(lanes.rowStep[1], alone.rowStep[1]) << "lane " << lane;
 }
 
+// The vector set-up leaves its planes finished and started for the span
+// direction: as a plane set up alone, then finished and started.
+void finishAlone(Interpolant16& p, bool rightToLeft) {
+  finishPlane(p, rightToLeft);
+  startWalk(p);
+}
+
+__m128i flipFor(bool rightToLeft) { return _mm_set1_epi32(rightToLeft ? -1 : 0); }
+
 TEST_P(ColourPlaneLanes, EveryLaneAsThePlaneAlone) {
   const LanesCase& k = GetParam();
-  Interpolant16 alone[4] = {};
-  for (int i = 0; i < 4; ++i) setUpFixed16Plane(alone[i], k.terms, k.top[i], k.mid[i], k.bottom[i], k.bias);
+  for (bool rightToLeft : {false, true}) {
+    SCOPED_TRACE(rightToLeft ? "right to left" : "left to right");
+    Interpolant16 alone[4] = {};
+    for (int i = 0; i < 4; ++i) {
+      setUpFixed16Plane(alone[i], k.terms, k.top[i], k.mid[i], k.bottom[i], k.bias);
+      finishAlone(alone[i], rightToLeft);
+    }
 
-  Interpolant16 four[4] = {};
-  setUpFixed16Planes<4>(four, k.terms, _mm_loadu_ps(k.top), _mm_loadu_ps(k.mid), _mm_loadu_ps(k.bottom), k.bias);
-  for (int i = 0; i < 4; ++i) expectSameWords(four[i], alone[i], i);
+    Interpolant16 four[4] = {};
+    setUpFixed16Planes<4>(four, k.terms, _mm_loadu_ps(k.top), _mm_loadu_ps(k.mid), _mm_loadu_ps(k.bottom), k.bias,
+                          flipFor(rightToLeft));
+    for (int i = 0; i < 4; ++i) expectSameWords(four[i], alone[i], i);
 
-  // Three planes leave the word after them alone.
-  Interpolant16 three[4] = {};
-  three[3] = {1, 2, 3, 4, {5, 6}};
-  setUpFixed16Planes<3>(three, k.terms, _mm_loadu_ps(k.top), _mm_loadu_ps(k.mid), _mm_loadu_ps(k.bottom), k.bias);
-  for (int i = 0; i < 3; ++i) expectSameWords(three[i], alone[i], i);
-  EXPECT_EQ(three[3].rowValue, 2u);
-  EXPECT_EQ(three[3].slope, 3u);
-  EXPECT_EQ(three[3].rowStep[0], 5u);
-  EXPECT_EQ(three[3].rowStep[1], 6u);
+    // Three planes leave the word after them alone.
+    Interpolant16 three[4] = {};
+    three[3] = {1, 2, 3, 4, {5, 6}};
+    setUpFixed16Planes<3>(three, k.terms, _mm_loadu_ps(k.top), _mm_loadu_ps(k.mid), _mm_loadu_ps(k.bottom), k.bias,
+                          flipFor(rightToLeft));
+    for (int i = 0; i < 3; ++i) expectSameWords(three[i], alone[i], i);
+    EXPECT_EQ(three[3].value, 1u);
+    EXPECT_EQ(three[3].rowValue, 2u);
+    EXPECT_EQ(three[3].slope, 3u);
+    EXPECT_EQ(three[3].chunkSlope, 4u);
+    EXPECT_EQ(three[3].rowStep[0], 5u);
+    EXPECT_EQ(three[3].rowStep[1], 6u);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ColourPlaneLanes, ::testing::ValuesIn(kCases),
@@ -89,12 +110,14 @@ class DepthInLaneZero : public ::testing::TestWithParam<DepthLaneCase> {};
 TEST_P(DepthInLaneZero, EveryLaneAsThePlaneAlone) {
   const DepthLaneCase& k = GetParam();
   for (double bias : {0.5, 0.03125}) {
+    const bool rightToLeft = bias == 0.5;
     Interpolant16 alone[4] = {};
     setUpDepthPlane(alone[0], k.terms, k.top[0], k.mid[0], k.bottom[0]);
     for (int i = 1; i < 4; ++i) setUpFixed16Plane(alone[i], k.terms, k.top[i], k.mid[i], k.bottom[i], bias);
+    for (Interpolant16& p : alone) finishAlone(p, rightToLeft);
     Interpolant16 four[4] = {};
     setUpFixed16Planes<4, true>(four, k.terms, _mm_loadu_ps(k.top), _mm_loadu_ps(k.mid), _mm_loadu_ps(k.bottom),
-                                bias);
+                                bias, flipFor(rightToLeft));
     for (int i = 0; i < 4; ++i) expectSameWords(four[i], alone[i], i);
   }
 }
