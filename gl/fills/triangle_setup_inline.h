@@ -54,10 +54,10 @@ inline __m128i windowXYOf(const VertexRecord* v) {
 // each on the first sampled row of its half; an edge whose half has no
 // scanline is zeroed. `columnShift` is -1 for right-to-left spans, else 0.
 struct EdgeStarts {
-  float startX[3], startY[3];   // top, top, middle
-  float dx[3], dy[3];           // long, upper, lower
-  int32_t row[3];               // first scanline of each edge's half
-  bool hasRows[2];              // the upper, the lower half
+  __m128 startX, startY;   // lanes top, top, middle
+  __m128 dx, dy;           // lanes long, upper, lower
+  int32_t row[3];          // first scanline of each edge's half
+  bool hasRows[2];         // the upper, the lower half
 };
 
 // AllEdges: the upper and lower edges in real columns too, which the
@@ -71,12 +71,11 @@ template <bool AllEdges>
                 offsetof(FillTriangle, spanUpper) == offsetof(FillTriangle, spanLong) + sizeof(FillEdge) &&
                 offsetof(FillTriangle, spanLower) == offsetof(FillTriangle, spanUpper) + sizeof(FillEdge));
   const __m128 zero = _mm_setzero_ps();
-  const __m128 dy = _mm_setr_ps(e.dy[0], e.dy[1], e.dy[2], 0.0f);
-  const __m128 slope = _mm_andnot_ps(_mm_cmpeq_ps(dy, zero), _mm_div_ps(_mm_setr_ps(e.dx[0], e.dx[1], e.dx[2], 0.0f), dy));
+  const __m128 slope = _mm_andnot_ps(_mm_cmpeq_ps(e.dy, zero), _mm_div_ps(e.dx, e.dy));
   const __m128 centre =
       _mm_add_ps(_mm_cvtepi32_ps(_mm_setr_epi32(e.row[0], e.row[1], e.row[2], 0)), _mm_set1_ps(6145.0f));
-  const __m128 dyStart = _mm_sub_ps(centre, _mm_setr_ps(e.startY[0], e.startY[1], e.startY[2], 0.0f));
-  const __m128 x = _mm_add_ps(_mm_setr_ps(e.startX[0], e.startX[1], e.startX[2], 0.0f), _mm_mul_ps(dyStart, slope));
+  const __m128 dyStart = _mm_sub_ps(centre, e.startY);
+  const __m128 x = _mm_add_ps(e.startX, _mm_mul_ps(dyStart, slope));
 
   const __m128i column = biasedFloor4(_mm_castps_si128(x));
   const __m128i frac = fractionOfThreePlus4(
@@ -142,16 +141,22 @@ template <bool AllEdges = true>
   }
   const int bottom = other;
 
-  float topX = floatFromBits(s.xy[2 * top]), topY = floatFromBits(s.xy[2 * top + 1]);
-  float midX = floatFromBits(s.xy[2 * mid]), midY = floatFromBits(s.xy[2 * mid + 1]);
-  float bottomX = floatFromBits(s.xy[2 * bottom]), bottomY = floatFromBits(s.xy[2 * bottom + 1]);
+  // x, y of the top and middle corners, and of the bottom and middle ones.
+  auto corner = [&s](int i) { return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&s.xy[2 * i]))); };
+  const __m128 topMid = _mm_movelh_ps(corner(top), corner(mid));
+  const __m128 bottomMid = _mm_movelh_ps(corner(bottom), corner(mid));
+  // Each edge from its upper end: long, upper and lower in lanes 0 to 2.
+  const __m128 startX = _mm_shuffle_ps(topMid, topMid, _MM_SHUFFLE(2, 2, 0, 0));
+  const __m128 startY = _mm_shuffle_ps(topMid, topMid, _MM_SHUFFLE(3, 3, 1, 1));
+  const __m128 dx = _mm_sub_ps(_mm_shuffle_ps(bottomMid, bottomMid, _MM_SHUFFLE(0, 0, 2, 0)), startX);
+  const __m128 dy = _mm_sub_ps(_mm_shuffle_ps(bottomMid, bottomMid, _MM_SHUFFLE(1, 1, 3, 1)), startY);
 
   // The deltas of snapped coordinates are exact, and so is the double area
-  // before it is stored as a float: its sign is always right.
-  float dxL = bottomX - topX, dyL = bottomY - topY;
-  float dx1 = midX - topX, dy1 = midY - topY;
-  float dx2 = bottomX - midX, dy2 = bottomY - midY;
-  float area = static_cast<float>(static_cast<double>(dx1) * dyL - static_cast<double>(dy1) * dxL);
+  // dx1 * dyL - dy1 * dxL before it is stored as a float: its sign is always
+  // right.
+  const __m128d longUpperDx = _mm_cvtps_pd(dx), longUpperDy = _mm_cvtps_pd(dy);
+  const __m128d products = _mm_mul_pd(longUpperDx, _mm_shuffle_pd(longUpperDy, longUpperDy, 1));
+  const float area = _mm_cvtss_f32(_mm_cvtsd_ss(_mm_setzero_ps(), _mm_sub_sd(_mm_unpackhi_pd(products, products), products)));
   if ((floatBits(area) & 0x7fffffffu) == 0) return FillSetUp::Empty;
 
   const VertexRecord* records[3] = {a, b, c};
@@ -159,12 +164,12 @@ template <bool AllEdges = true>
   tri->top = records[top];
   tri->mid = records[mid];
   tri->bottom = records[bottom];
-  tri->topX = topX;
-  tri->topY = topY;
-  tri->dxL = dxL;
-  tri->dyL = dyL;
-  tri->dx1 = dx1;
-  tri->dy1 = dy1;
+  tri->topX = _mm_cvtss_f32(startX);
+  tri->topY = _mm_cvtss_f32(startY);
+  tri->dxL = _mm_cvtss_f32(dx);
+  tri->dyL = _mm_cvtss_f32(dy);
+  tri->dx1 = _mm_cvtss_f32(_mm_shuffle_ps(dx, dx, 1));
+  tri->dy1 = _mm_cvtss_f32(_mm_shuffle_ps(dy, dy, 1));
   tri->area = area;
   const int32_t columnShift = static_cast<int32_t>(floatBits(area)) >> 31;
   tri->pixelStep = columnShift | 1;
@@ -175,13 +180,9 @@ template <bool AllEdges = true>
 
   // A half without scanlines has its edge zeroed: no walk steps it.
   setUpEdges<AllEdges>(tri,
-             {{topX, topX, midX},
-              {topY, topY, midY},
-              {dxL, dx1, dx2},
-              {dyL, dy1, dy2},
-              {tri->yTop, tri->yTop, tri->yMid},
-              {tri->yTop < tri->yMid, tri->yMid < tri->endY}},
-             columnShift);
+                       {startX, startY, dx, dy, {tri->yTop, tri->yTop, tri->yMid},
+                        {tri->yTop < tri->yMid, tri->yMid < tri->endY}},
+                       columnShift);
   return FillSetUp::Draw;
 }
 
