@@ -123,26 +123,18 @@ template <bool AllEdges = true>
 
   // Sort on the patterns (positive floats order as their patterns); equal
   // values keep their order: three equal y give top a, mid c, bottom b.
-  auto yOf = [&s](int i) { return static_cast<int32_t>(s.xy[2 * i + 1]); };
-  int top = 0, other = 1;
-  if (yOf(1) < yOf(0)) {
-    top = 1;
-    other = 0;
-  }
-  int mid = 2;
-  if (yOf(2) < yOf(top)) {
-    mid = top;
-    top = 2;
-  }
-  if (yOf(other) < yOf(mid)) {
-    const int swap = other;
-    other = mid;
-    mid = swap;
-  }
-  const int bottom = other;
+  auto yOf = [&s](ptrdiff_t i) { return static_cast<int32_t>(s.xy[2 * i + 1]); };
+  const bool bAboveA = yOf(1) < yOf(0);
+  ptrdiff_t top = bAboveA ? 1 : 0, other = bAboveA ? 0 : 1;
+  const bool cAboveTop = yOf(2) < yOf(top);
+  ptrdiff_t mid = cAboveTop ? top : 2;
+  top = cAboveTop ? 2 : top;
+  const bool otherAboveMid = yOf(other) < yOf(mid);
+  const ptrdiff_t bottom = otherAboveMid ? mid : other;
+  mid = otherAboveMid ? other : mid;
 
   // x, y of the top and middle corners, and of the bottom and middle ones.
-  auto corner = [&s](int i) { return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&s.xy[2 * i]))); };
+  auto corner = [&s](ptrdiff_t i) { return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&s.xy[2 * i]))); };
   const __m128 topMid = _mm_movelh_ps(corner(top), corner(mid));
   const __m128 bottomMid = _mm_movelh_ps(corner(bottom), corner(mid));
   // Each edge from its upper end: long, upper and lower in lanes 0 to 2.

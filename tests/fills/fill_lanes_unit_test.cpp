@@ -176,6 +176,21 @@ const Corners kCorners[] = {
 
 TEST(FillLanes, TheSetUpGivesTheWordsOfTheCoordinateByCoordinateSetUp) {
   for (const Corners& k : kCorners) expectSameSetUp(k.xy, k.name);
+  // Rows shared by two corners, the corners passed in every order: the sort
+  // keeps the order of equal rows as it did.
+  const float ties[][6] = {{6150.0f, 6150.0f, 6170.0f, 6150.0f, 6160.0f, 6170.0f},
+                           {6150.0f, 6150.0f, 6170.0f, 6170.0f, 6160.0f, 6170.0f}};
+  const int orders[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+  for (const auto& tie : ties)
+    for (const auto& order : orders) {
+      float xy[6];
+      for (int k = 0; k < 3; ++k) {
+        xy[2 * k] = tie[2 * order[k]];
+        xy[2 * k + 1] = tie[2 * order[k] + 1];
+      }
+      expectSameSetUp(xy, "tie in order " + std::to_string(order[0]) + std::to_string(order[1]) +
+                              std::to_string(order[2]));
+    }
   // Small random triangles over the whole range, as the workloads draw them.
   uint32_t seed = 12345;
   auto next = [&seed] {
