@@ -42,10 +42,12 @@ inline __m128i windowXYOf(const VertexRecord* v) {
   const __m128i cxy = windowXYOf(c);
   const __m128i ab = snapToSixteenth4(
       _mm_castps_si128(_mm_add_ps(_mm_castsi128_ps(_mm_unpacklo_epi64(windowXYOf(a), windowXYOf(b))), half)));
-  const __m128i cc = snapToSixteenth4(_mm_castps_si128(_mm_add_ps(_mm_castsi128_ps(_mm_unpacklo_epi64(cxy, cxy)), half)));
+  const __m128i cc =
+      snapToSixteenth4(_mm_castps_si128(_mm_add_ps(_mm_castsi128_ps(_mm_unpacklo_epi64(cxy, cxy)), half)));
   _mm_store_si128(reinterpret_cast<__m128i*>(s.xy), ab);
   _mm_store_si128(reinterpret_cast<__m128i*>(s.xy + 4), cc);
-  const __m128i ys = _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(ab), _mm_castsi128_ps(cc), _MM_SHUFFLE(3, 1, 3, 1)));
+  const __m128i ys =
+      _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(ab), _mm_castsi128_ps(cc), _MM_SHUFFLE(3, 1, 3, 1)));
   _mm_store_si128(reinterpret_cast<__m128i*>(s.row), biasedFloor4(ys));
   return _mm_movemask_ps(_mm_castsi128_ps(_mm_or_si128(biasedOutOfRange4(ab), biasedOutOfRange4(cc)))) == 0;
 }
@@ -81,7 +83,8 @@ template <bool AllEdges>
   const __m128i frac = fractionOfThreePlus4(
       _mm_add_ps(_mm_sub_ps(x, _mm_add_ps(_mm_cvtepi32_ps(column), _mm_set1_ps(6144.0f))), _mm_set1_ps(3.0f)));
   const __m128i whole = _mm_cvttps_epi32(slope);
-  const __m128i wholeNext = _mm_add_epi32(whole, _mm_or_si128(_mm_castps_si128(_mm_cmplt_ps(slope, zero)), _mm_set1_epi32(1)));
+  const __m128i wholeNext =
+      _mm_add_epi32(whole, _mm_or_si128(_mm_castps_si128(_mm_cmplt_ps(slope, zero)), _mm_set1_epi32(1)));
   const __m128i fracStep =
       fractionOfThreePlus4(_mm_add_ps(_mm_sub_ps(slope, _mm_cvtepi32_ps(whole)), _mm_set1_ps(3.0f)));
 
@@ -134,7 +137,9 @@ template <bool AllEdges = true>
   mid = otherAboveMid ? other : mid;
 
   // x, y of the top and middle corners, and of the bottom and middle ones.
-  auto corner = [&s](ptrdiff_t i) { return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&s.xy[2 * i]))); };
+  auto corner = [&s](ptrdiff_t i) {
+    return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&s.xy[2 * i])));
+  };
   const __m128 topMid = _mm_movelh_ps(corner(top), corner(mid));
   const __m128 bottomMid = _mm_movelh_ps(corner(bottom), corner(mid));
   // Each edge from its upper end: long, upper and lower in lanes 0 to 2.
@@ -148,7 +153,8 @@ template <bool AllEdges = true>
   // right.
   const __m128d longUpperDx = _mm_cvtps_pd(dx), longUpperDy = _mm_cvtps_pd(dy);
   const __m128d products = _mm_mul_pd(longUpperDx, _mm_shuffle_pd(longUpperDy, longUpperDy, 1));
-  const float area = _mm_cvtss_f32(_mm_cvtsd_ss(_mm_setzero_ps(), _mm_sub_sd(_mm_unpackhi_pd(products, products), products)));
+  const __m128d doubleArea = _mm_sub_sd(_mm_unpackhi_pd(products, products), products);
+  const float area = _mm_cvtss_f32(_mm_cvtsd_ss(_mm_setzero_ps(), doubleArea));
   if ((floatBits(area) & 0x7fffffffu) == 0) return FillSetUp::Empty;
 
   const VertexRecord* records[3] = {a, b, c};

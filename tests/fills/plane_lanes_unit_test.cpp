@@ -123,6 +123,8 @@ TEST_P(DepthInLaneZero, EveryLaneAsThePlaneAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DepthInLaneZero, ::testing::ValuesIn(kDepthLaneCases),
-                         [](const ::testing::TestParamInfo<DepthLaneCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<DepthLaneCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
