@@ -14,18 +14,15 @@ struct Planes : rgba_fill::Planes<Key> {
   using Base = rgba_fill::Planes<Key>;
   static_assert(!Base::kAlpha);
 
-  static void forEachSteppedPlane(SpanletRecord& rec, auto&& op) {
+  // Every stepped plane is set up alone, and finished and started after.
+  [[gnu::always_inline]] static void forEachPlaneToFinish(SpanletRecord& rec, auto&& op) {
+    forEachSteppedPlane(rec, op);
+  }
+
+  [[gnu::always_inline]] static void forEachSteppedPlane(SpanletRecord& rec, auto&& op) {
     if constexpr (Base::kDepth) op(rec.spanZ);
     if constexpr (Base::kSmooth) op(rec.colorIter[0]);
-    if constexpr (Base::kAffine) {
-      op(rec.texS);
-      op(rec.texT);
-    }
-    if constexpr (Base::kPerspective) {
-      op(rec.texSQ);
-      op(rec.texTQ);
-      op(rec.texQ);
-    }
+    Base::forEachTexturePlane(rec, op);
   }
 };
 

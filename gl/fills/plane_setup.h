@@ -72,11 +72,15 @@ inline void setUpFixed16Plane(Interpolant16& p, const PlaneTerms& t, float vT, f
 
 // Up to four 16.16 planes set up together, plane i from lane i of vT, vM and
 // vB: lane by lane the arithmetic of setUpFixed16Plane, in the same order and
-// precision, so every word comes out the same.
-template <int Count>
+// precision, so every word comes out the same. With DepthInLane0, lane 0 is
+// the depth plane instead, as setUpDepthPlane sets it up: whole units, the
+// start biased by 1/2 and held to the unsigned range. The planes come out
+// finished for spans right to left where `flip` is all ones (left to right
+// where it is zero).
+template <int Count, bool DepthInLane0 = false>
 [[gnu::always_inline]] inline void setUpFixed16Planes(Interpolant16* p, const PlaneTerms& t, __m128 vT, __m128 vM,
-                                                      __m128 vB, double bias) {
-  static_assert(Count >= 1 && Count <= 4);
+                                                      __m128 vB, double bias, __m128i flip) {
+  static_assert(Count >= 1 && Count <= 4 && (!DepthInLane0 || Count >= 2));
   const __m128 d1 = _mm_sub_ps(vM, vT);
   const __m128 d2 = _mm_sub_ps(vB, vT);
   const __m128 gx = _mm_sub_ps(_mm_mul_ps(d1, _mm_set1_ps(t.ey)), _mm_mul_ps(d2, _mm_set1_ps(t.fy)));
@@ -85,19 +89,28 @@ template <int Count>
   const __m128d dxc = _mm_set1_pd(t.dxc);
   const __m128d dyTop = _mm_set1_pd(static_cast<double>(t.dyTop));
   const __m128d longStep0 = _mm_set1_pd(static_cast<double>(t.longStep0));
-  const __m128d startBias = _mm_set1_pd(bias);
   const __m128d fixedBias = _mm_set1_pd(103079215104.0);   // as toFixed16
+  const __m128d integerBias = _mm_set1_pd(6755399441055744.0);   // as toInteger
+  // The rounding and start bias of the lanes of half h.
+  const __m128d roundingOf[2] = {DepthInLane0 ? _mm_move_sd(fixedBias, integerBias) : fixedBias, fixedBias};
+  const __m128d startBiasOf[2] = {DepthInLane0 ? _mm_set_pd(bias, 0.5) : _mm_set1_pd(bias), _mm_set1_pd(bias)};
   // Lanes 0 and 1 (half 0) or 2 and 3 (half 1) in double precision.
   auto half = [](__m128 v, int h) { return _mm_cvtps_pd(h == 0 ? v : _mm_movehl_ps(v, v)); };
   auto start = [&](int h) {
     __m128d v = _mm_add_pd(half(vT, h), _mm_mul_pd(half(gx, h), dxc));
     v = _mm_add_pd(v, _mm_mul_pd(half(gy, h), dyTop));
-    return _mm_add_pd(_mm_add_pd(v, startBias), fixedBias);
+    v = _mm_add_pd(v, startBiasOf[h]);
+    if (DepthInLane0 && h == 0) {
+      // As toSaturatedInteger: not above 0 (or not a number) gives 0.
+      const __m128d held = _mm_min_pd(_mm_max_pd(v, _mm_setzero_pd()), _mm_set1_pd(4294967295.0));
+      v = _mm_move_sd(v, held);
+    }
+    return _mm_add_pd(v, roundingOf[h]);
   };
   auto rowStep = [&](int h) {
-    return _mm_add_pd(_mm_add_pd(_mm_mul_pd(longStep0, half(gx, h)), half(gy, h)), fixedBias);
+    return _mm_add_pd(_mm_add_pd(_mm_mul_pd(longStep0, half(gx, h)), half(gy, h)), roundingOf[h]);
   };
-  auto slope = [&](int h) { return _mm_add_pd(half(gx, h), fixedBias); };
+  auto slope = [&](int h) { return _mm_add_pd(half(gx, h), roundingOf[h]); };
   // The low words of the four doubles: the fixed-point values of the lanes.
   auto lowWords = [](__m128d lanes01, __m128d lanes23) {
     return _mm_castps_si128(_mm_shuffle_ps(_mm_castpd_ps(lanes01), _mm_castpd_ps(lanes23), _MM_SHUFFLE(2, 0, 2, 0)));
@@ -106,19 +119,28 @@ template <int Count>
   const __m128i steps = lowWords(rowStep(0), rowStep(1));
   const __m128i carrySteps = t.longSlopeNegative ? _mm_sub_epi32(steps, slopes) : _mm_add_epi32(steps, slopes);
 
-  // Plane i takes lane i of each: rowValue and slope are adjacent words, and
-  // so are the two row steps.
-  static_assert(offsetof(Interpolant16, slope) == offsetof(Interpolant16, rowValue) + sizeof(uint32_t));
+  // Finished as finishPlane and startWalk leave a plane: the slope along the
+  // span (negated where flip is all ones), the chunk slope, and the value
+  // at the first pixel.
+  const __m128i spanSlopes = _mm_sub_epi32(_mm_xor_si128(slopes, flip), flip);
+  const __m128i chunkSlopes = _mm_slli_epi32(spanSlopes, 5);
+
+  // Plane i takes lane i of each: value, rowValue, slope and chunkSlope are
+  // adjacent words, and so are the two row steps.
+  static_assert(offsetof(Interpolant16, rowValue) == offsetof(Interpolant16, value) + sizeof(uint32_t) &&
+                offsetof(Interpolant16, slope) == offsetof(Interpolant16, value) + 2 * sizeof(uint32_t) &&
+                offsetof(Interpolant16, chunkSlope) == offsetof(Interpolant16, value) + 3 * sizeof(uint32_t));
   const __m128i values = lowWords(start(0), start(1));
-  const __m128i valueSlope[2] = {_mm_unpacklo_epi32(values, slopes), _mm_unpackhi_epi32(values, slopes)};
+  const __m128i valuePairs[2] = {_mm_unpacklo_epi32(values, values), _mm_unpackhi_epi32(values, values)};
+  const __m128i slopePairs[2] = {_mm_unpacklo_epi32(spanSlopes, chunkSlopes),
+                                 _mm_unpackhi_epi32(spanSlopes, chunkSlopes)};
   const __m128i rowSteps[2] = {_mm_unpacklo_epi32(steps, carrySteps), _mm_unpackhi_epi32(steps, carrySteps)};
-  auto storePair = [](uint32_t* words, __m128i pairs, int i) {
-    __m128i pair = (i & 1) ? _mm_unpackhi_epi64(pairs, pairs) : pairs;
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(words), pair);
-  };
   auto storePlane = [&](int i) {
-    storePair(&p[i].rowValue, valueSlope[i >> 1], i);
-    storePair(p[i].rowStep, rowSteps[i >> 1], i);
+    const __m128i words = (i & 1) ? _mm_unpackhi_epi64(valuePairs[i >> 1], slopePairs[i >> 1])
+                                  : _mm_unpacklo_epi64(valuePairs[i >> 1], slopePairs[i >> 1]);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&p[i].value), words);
+    const __m128i steps = rowSteps[i >> 1];
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p[i].rowStep), (i & 1) ? _mm_unpackhi_epi64(steps, steps) : steps);
   };
   storePlane(0);
   if constexpr (Count > 1) storePlane(1);

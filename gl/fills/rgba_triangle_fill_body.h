@@ -4,6 +4,7 @@
 // chunks of up to 32 pixels, to the spanlet chain at firstSpanlet; it reads
 // and writes no pixel itself.
 #pragma once
+#include <cstddef>
 #include <utility>
 #include "gl/raster/frame_buffers.h"
 #include "buffer_cursor.h"
@@ -99,18 +100,17 @@ struct Planes {
   static constexpr bool kInterpolates = kSmooth || kTexture || kDepth;
   static constexpr int kChannels = kAlpha ? 4 : 3;
   static constexpr double kColorBias = kDither ? 0.03125 : 0.5;
+  // The depth plane set up in one vector with red, green and blue.
+  static constexpr bool kDepthWithColours = kDepth && kSmooth && kChannels == 3;
 
-  static void forEachCursor(SpanletRecord& rec, auto&& op) {
+  [[gnu::always_inline]] static void forEachCursor(SpanletRecord& rec, auto&& op) {
     op(rec.destPtr);
     if constexpr (kStencil) op(rec.stencilPtr);
     if constexpr (kDepth) op(rec.depthPtr);
   }
 
-  // The planes stepped along spans and scanlines; flat colours stay put.
-  static void forEachSteppedPlane(SpanletRecord& rec, auto&& op) {
-    if constexpr (kDepth) op(rec.spanZ);
-    if constexpr (kSmooth)
-      forEachChannel<kChannels>([&](int i) { op(rec.colorIter[i]); });
+  // The texture coordinate planes, stepped along spans and scanlines.
+  [[gnu::always_inline]] static void forEachTexturePlane(SpanletRecord& rec, auto&& op) {
     if constexpr (kAffine) {
       op(rec.texS);
       op(rec.texT);
@@ -120,6 +120,22 @@ struct Planes {
       op(rec.texTQ);
       op(rec.texQ);
     }
+  }
+
+  // The stepped planes the set-up leaves for finishSetUp to finish and for
+  // the walk to start: all but the colour planes (and the depth plane set up
+  // with them), which come out of their vector set-up finished and started.
+  [[gnu::always_inline]] static void forEachPlaneToFinish(SpanletRecord& rec, auto&& op) {
+    if constexpr (kDepth && !kDepthWithColours) op(rec.spanZ);
+    forEachTexturePlane(rec, op);
+  }
+
+  // The planes stepped along spans and scanlines; flat colours stay put.
+  [[gnu::always_inline]] static void forEachSteppedPlane(SpanletRecord& rec, auto&& op) {
+    if constexpr (kDepth) op(rec.spanZ);
+    if constexpr (kSmooth)
+      forEachChannel<kChannels>([&](int i) { op(rec.colorIter[i]); });
+    forEachTexturePlane(rec, op);
   }
 };
 
@@ -138,7 +154,7 @@ template <class P>
 void finishSetUp(SpanletRecord& rec, RenderingContext* ctx, const FillTriangle& tri) {
   bool rightToLeft = tri.pixelStep < 0;
   P::forEachCursor(rec, [rightToLeft](PixelCursor& c) { finishCursor(c, rightToLeft); });
-  P::forEachSteppedPlane(rec, [rightToLeft](auto& p) { finishPlane(p, rightToLeft); });
+  P::forEachPlaneToFinish(rec, [rightToLeft](auto& p) { finishPlane(p, rightToLeft); });
   if constexpr (P::kDither)
     rec.ditherTable = rightToLeft ? DitherMatrix4x4Swapped.data() : DitherMatrix4x4.data();
   rec.pixelStep = tri.pixelStep;
@@ -162,6 +178,9 @@ inline void setUpAffineTexturePlanes(SpanletRecord& rec, const FillTriangle& tri
   setUpFixed16Plane(rec.texT, terms, top.t, mid.t, bottom.t, 0.0);
 }
 
+// All ones for spans right to left, else zero.
+inline __m128i rightToLeftMask(const FillTriangle& tri) { return _mm_set1_epi32(tri.pixelStep >> 1); }
+
 // Inlined into the member's drawTriangle, as is the walk.
 template <uint32_t Key>
 [[gnu::always_inline]] inline void setUpPlanes(SpanletRecord& rec, RenderingContext* ctx, const FillTriangle& tri) {
@@ -177,12 +196,28 @@ template <uint32_t Key>
   }
   if constexpr (P::kInterpolates) {
     PlaneTerms terms = planeTermsOf(tri);
-    if constexpr (P::kDepth) setUpScaledDepthPlane(rec, ctx, tri, terms);
-    if constexpr (P::kSmooth) {
+    if constexpr (P::kDepthWithColours) {
+      // Depth in lane 0, red, green and blue in lanes 1 to 3: the record
+      // holds colorIter right after spanZ.
+      static_assert(offsetof(SpanletRecord, colorIter) == offsetof(SpanletRecord, spanZ) + sizeof(Interpolant16));
       const __m128 scale = channelScalesOf(ctx);
-      setUpFixed16Planes<P::kChannels>(rec.colorIter, terms, channelColorOf(tri.top->colorPtr, scale),
-                                       channelColorOf(tri.mid->colorPtr, scale),
-                                       channelColorOf(tri.bottom->colorPtr, scale), P::kColorBias);
+      const float depthScale = ctx->depthScale;
+      auto lanesOf = [&](const VertexRecord* v) {
+        const __m128 colour = channelColorOf(v->colorPtr, scale);
+        return _mm_move_ss(_mm_shuffle_ps(colour, colour, _MM_SHUFFLE(2, 1, 0, 0)),
+                           _mm_set_ss(v->winCoords[2] * depthScale));
+      };
+      setUpFixed16Planes<4, true>(&rec.spanZ, terms, lanesOf(tri.top), lanesOf(tri.mid), lanesOf(tri.bottom),
+                                  P::kColorBias, rightToLeftMask(tri));
+    } else {
+      if constexpr (P::kDepth) setUpScaledDepthPlane(rec, ctx, tri, terms);
+      if constexpr (P::kSmooth) {
+        const __m128 scale = channelScalesOf(ctx);
+        setUpFixed16Planes<P::kChannels>(rec.colorIter, terms, channelColorOf(tri.top->colorPtr, scale),
+                                         channelColorOf(tri.mid->colorPtr, scale),
+                                         channelColorOf(tri.bottom->colorPtr, scale), P::kColorBias,
+                                         rightToLeftMask(tri));
+      }
     }
     if constexpr (P::kTexture) describeLevelZero(rec, ctx);
     if constexpr (P::kAffine) setUpAffineTexturePlanes(rec, tri, terms);
@@ -205,7 +240,7 @@ template <uint32_t Key>
 
 // Every cursor and stepped plane of P.
 template <class P>
-void forEachStepped(SpanletRecord& rec, auto&& op) {
+[[gnu::always_inline]] inline void forEachStepped(SpanletRecord& rec, auto&& op) {
   P::forEachCursor(rec, op);
   P::forEachSteppedPlane(rec, op);
 }
@@ -227,41 +262,56 @@ template <class P>
   forEachStepped<P>(rec, [chunks](auto& p) { rewindChunks(p, chunks); });
 }
 
-// Scanlines of the top half, then of the bottom half; every span starts at
-// the long edge. Columns are negated for right-to-left spans. P names the
-// cursors and stepped planes (the colour-index fills have their own).
+// The column and fraction of an edge on the current scanline; its steps
+// stay in the FillTriangle.
+struct EdgeCursor {
+  int32_t x;
+  uint32_t frac;
+
+  // As FillEdge::advance.
+  uint32_t advance(const FillEdge& steps) {
+    uint32_t sum = frac + steps.fracStep;
+    uint32_t carry = sum >> 31;
+    frac = sum & 0x7fffffffu;
+    x += steps.step[carry];
+    return carry;
+  }
+};
+
+// The scanlines from y to end with the short edge `shortEdge`; every span
+// starts at the long edge, which goes on to the next half.
+template <class P>
+[[gnu::always_inline]] inline void walkHalf(SpanletRecord& rec, int32_t y, int32_t end, EdgeCursor& longEdge,
+                                            const FillEdge& longSteps, const FillEdge& shortEdge,
+                                            SpanletProc firstSpanlet) {
+  EdgeCursor shortCursor{shortEdge.x, shortEdge.frac};
+  for (; y < end; ++y) {
+    rec.spanY = y;
+    if (int32_t n = shortCursor.x - longEdge.x; n > 0) {
+      rec.spanX = longEdge.x;
+      forEachStepped<P>(rec, [](auto& p) { startRowSpan(p); });
+      if constexpr (P::kDither) rec.ditherPtr = ditherEntry(rec.ditherTable, longEdge.x, y);
+      if (n <= 32)
+        firstSpanlet(LeftMaskTable[n], &rec);
+      else
+        walkChunks<P>(rec, n, y, firstSpanlet);
+    }
+    uint32_t carry = longEdge.advance(longSteps);
+    forEachStepped<P>(rec, [carry](auto& p) { advanceRow(p, carry); });
+    shortCursor.advance(shortEdge);
+  }
+}
+
+// Scanlines of the top half, then of the bottom half, in the span direction
+// (columns negated for right-to-left spans). P names the cursors and stepped
+// planes (the colour-index fills have their own).
 template <uint32_t Key, class P = Planes<Key>>
 [[gnu::always_inline]] inline void walkSpans(SpanletRecord& rec, const FillTriangle& tri, SpanletProc firstSpanlet) {
-  FillEdge longEdge = tri.longEdge, shortEdge = tri.upperEdge, lowerEdge = tri.lowerEdge;
-  if (tri.pixelStep < 0) {
-    longEdge.negate();
-    shortEdge.negate();
-    lowerEdge.negate();
-  }
-  forEachStepped<P>(rec, [](auto& p) { startWalk(p); });
-  int32_t y = tri.yTop;
-  int32_t halfEnd = tri.yMid;
-  for (;;) {
-    for (; y < halfEnd; ++y) {
-      if (int32_t n = shortEdge.x - longEdge.x; n > 0) {
-        rec.spanY = y;
-        rec.spanX = longEdge.x;
-        forEachStepped<P>(rec, [](auto& p) { startRowSpan(p); });
-        if constexpr (P::kDither) rec.ditherPtr = ditherEntry(rec.ditherTable, rec.spanX, y);
-        if (n <= 32)
-          firstSpanlet(LeftMaskTable[n], &rec);
-        else
-          walkChunks<P>(rec, n, y, firstSpanlet);
-      }
-      uint32_t carry = longEdge.advance();
-      forEachStepped<P>(rec, [carry](auto& p) { advanceRow(p, carry); });
-      shortEdge.advance();
-    }
-    if (halfEnd == tri.endY) return;
-    shortEdge = lowerEdge;
-    y = tri.yMid;
-    halfEnd = tri.endY;
-  }
+  P::forEachCursor(rec, [](auto& p) { startWalk(p); });
+  P::forEachPlaneToFinish(rec, [](auto& p) { startWalk(p); });
+  EdgeCursor longEdge{tri.spanLong.x, tri.spanLong.frac};
+  walkHalf<P>(rec, tri.yTop, tri.yMid, longEdge, tri.spanLong, tri.spanUpper, firstSpanlet);
+  walkHalf<P>(rec, tri.yMid, tri.endY, longEdge, tri.spanLong, tri.spanLower, firstSpanlet);
 }
 
 // P and SetUp: the planes and their set-up (the colour-index fills have their own).

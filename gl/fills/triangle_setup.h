@@ -52,6 +52,9 @@ struct FillTriangle {
   // On their first sampled rows; right to left each x is one column less, so
   // that a span starts at its rightmost pixel.
   FillEdge longEdge, upperEdge, lowerEdge;
+  // The same edges in the span direction, as the walk steps them: right to
+  // left their columns and column steps are negated.
+  FillEdge spanLong, spanUpper, spanLower;
 };
 
 enum class FillSetUp { Draw, Empty, OutOfRange };
