@@ -5,12 +5,12 @@
 // and writes no pixel itself.
 #pragma once
 #include <cstddef>
-#include <utility>
 #include "gl/raster/frame_buffers.h"
 #include "buffer_cursor.h"
 #include "plane_setup.h"
 #include "rgba_triangle_fill.h"
 #include "gl/spanlets/spanlet_tables.h"
+#include "gl/spanlets/unrolled.h"
 #include "triangle_setup_inline.h"
 #include "vertex_record.h"
 
@@ -81,11 +81,7 @@ inline TexturePoint affineTexturePoint(const VertexRecord* v) {
   return {s / q, t / q};
 }
 
-// op(0) to op(Count - 1), unrolled.
-template <int Count>
-[[gnu::always_inline]] inline void forEachChannel(auto&& op) {
-  [&]<int... I>(std::integer_sequence<int, I...>) { (op(I), ...); }(std::make_integer_sequence<int, Count>{});
-}
+using spanlet::forEachChannel;
 
 template <uint32_t Key>
 struct Planes {

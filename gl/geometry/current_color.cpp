@@ -3,34 +3,16 @@
 // variants that keep the scaled colour themselves.
 #include "current_color.h"
 #include <emmintrin.h>
-#include <cstring>
 #include "dispatch.h"
 #include "empty_procs.h"
 #include "lighting.h"
 #include "wgl_process.h"
 
 namespace {
-// Clamp to [0, 1] by the bit pattern (zero, negative and negative zero give
-// 0), then scale by the channel maximum.
-float scaleComponent(float c, float max) {
-  int32_t bits;
-  std::memcpy(&bits, &c, sizeof bits);
-  if (bits <= 0) return 0.0f;
-  if (bits >= 0x3F800000) return max;
-  return c * max;
-}
-
-// colorMax is kept in the order red, blue, green, alpha.
-void scaleRgb(RenderingContext* ctx) {
-  ctx->currentScaledColor[0] = scaleComponent(ctx->currentColor[0], ctx->colorMax[0]);
-  ctx->currentScaledColor[1] = scaleComponent(ctx->currentColor[1], ctx->colorMax[2]);
-  ctx->currentScaledColor[2] = scaleComponent(ctx->currentColor[2], ctx->colorMax[1]);
-}
-
-// scaleComponent of red, green, blue and alpha at once: patterns with the
-// sign set (negative zero and negative NaN too) to zero, then 1.0 and above,
-// infinity and NaN included, to 1.0 (the minimum gives its second operand for
-// a NaN), then scaled, 1.0 giving the maximum itself.
+// Red, green, blue and alpha clamped to [0, 1] by the bit pattern, then
+// scaled: patterns with the sign set (negative zero and negative NaN too) to
+// zero, then 1.0 and above, infinity and NaN included, to 1.0 (the minimum
+// gives its second operand for a NaN), 1.0 giving the maximum itself.
 __m128 scaleColor(const RenderingContext* ctx, __m128 c) {
   const __m128 maxRbga = _mm_loadu_ps(ctx->colorMax);
   const __m128 max = _mm_shuffle_ps(maxRbga, maxRbga, _MM_SHUFFLE(3, 1, 2, 0));
@@ -58,8 +40,7 @@ void setBytesDirect(RenderingContext* ctx, const GLubyte* c, int count) {
 }  // namespace
 
 void __glApplyCurrentColor(RenderingContext* ctx) {
-  scaleRgb(ctx);
-  ctx->currentScaledColor[3] = scaleComponent(ctx->currentColor[3], ctx->colorMax[3]);
+  _mm_storeu_ps(ctx->currentScaledColor, scaleColor(ctx, _mm_loadu_ps(ctx->currentColor)));
 }
 
 void __glColor3fDirect(GLfloat r, GLfloat g, GLfloat b) {

@@ -202,12 +202,8 @@ void setUpRecord(SpanletRecord& rec, SteppedBlocks& blocks, RenderingContext* ct
 
 void walkSpans(SpanletRecord& rec, const SteppedBlocks& blocks, const FillTriangle& tri, bool dither,
                SpanletProc firstSpanlet) {
-  FillEdge longEdge = tri.longEdge, shortEdge = tri.upperEdge, lowerEdge = tri.lowerEdge;
-  if (tri.pixelStep < 0) {
-    longEdge.negate();
-    shortEdge.negate();
-    lowerEdge.negate();
-  }
+  // The set-up gives the edges in the span direction already.
+  FillEdge longEdge = tri.spanLong, shortEdge = tri.spanUpper, lowerEdge = tri.spanLower;
   int32_t y = tri.yTop, halfEnd = tri.yMid;
   for (;;) {
     for (; y < halfEnd; ++y) {

@@ -7,7 +7,7 @@
 namespace spanlet {
 
 template <int N, class Body>
-inline void forEachChannel(Body&& body) {
+[[gnu::always_inline]] inline void forEachChannel(Body&& body) {
   [&]<int... C>(std::integer_sequence<int, C...>) {
     (body(std::integral_constant<int, C>{}), ...);
   }(std::make_integer_sequence<int, N>{});
