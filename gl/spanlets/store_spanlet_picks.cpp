@@ -1,4 +1,5 @@
 // The fast store family and StoreSpanletPicks.
+#include "blend_lanes.h"
 #include "ci_spanlet_members.h"
 #include "pick_arrays.h"
 #include "spanlet_tables.h"
@@ -61,6 +62,11 @@ template <int32_t Format, uint32_t Index>
   constexpr bool kBlend = (Index & StoreIndexBlend) == StoreIndexBlend;
   constexpr uint32_t kOp = Index & StoreIndexOpMask;
   constexpr bool kReadsDest = kBlend ? kOp != BlendSrcSrcAlpha + BlendDstZero : kOp != LogicCopy;
+  // Runs blend eight pixels at a time: two-byte pixels, and four-byte ones
+  // with blue, green and red in bytes 0 to 2.
+  constexpr bool kBlendsByEights =
+      kBlend && (L::kBytes == 2 || (L::kBytes == 4 && L::kLayout.position[0] == 16 && L::kLayout.position[1] == 8 &&
+                                    L::kLayout.position[2] == 0));
 
   auto storeOne = [](uint8_t* dest, const uint8_t* color, uint32_t d) {
     uint32_t pixel = kReadsDest ? loadPixel<L::kBytes>(dest) : 0;
@@ -84,6 +90,12 @@ template <int32_t Format, uint32_t Index>
   const uint8_t(*color)[4] = record->colorBuf;
   const uint32_t* dither = record->ditherPtr;
   if (const int run = leadingRun(mask)) {
+    if constexpr (kBlendsByEights) {
+      for (int i = blendRunByEights<Format, kOp, kDither>(dest, step > 0, color, dither, run); i < run; ++i)
+        storeOne(offsetBy(dest, i * step), color[i], kDither ? dither[i] : 0);
+      if constexpr (kDither) record->ditherPtr += run;
+      return;
+    }
     walkRun(run, [&](int i) { storeOne(offsetBy(dest, i * step), color[i], kDither ? dither[i] : 0); });
     if constexpr (kDither) record->ditherPtr += run;
     return;
