@@ -1,6 +1,8 @@
 // The colour stage family of the RGB formats and ColorSpanletPicks.
 #include <bit>
 #include <cstring>
+#include <xmmintrin.h>
+#include <emmintrin.h>
 #include "ci_spanlet_members.h"
 #include "color_spanlets.h"
 #include "pick_arrays.h"
@@ -42,30 +44,36 @@ bool smoothBytesOfRun(int n, const uint32_t value[4], const uint32_t slope[4], u
     return runsStayInRange<(256u << colorShift<Format>(C))...>(value, slope, n);
   }(std::make_integer_sequence<int, Channels>{});
   if (!inRange) return false;
+  // Four entries at a time, each channel of the four in one vector.
+  int i = 0;
   if constexpr (std::endian::native == std::endian::little) {
-    // A whole chunk's entries are formed as words in a local block and copied
-    // as one: a loop the compiler can carry out several entries at a time.
-    if (n == 32) {
-      uint32_t block[32];
-      uint32_t at[4];
-      forEachChannel<Channels>([&](auto c) { at[c] = value[c]; });
-      for (int i = 0; i < 32; ++i) {
-        uint32_t word = Channels == 3 ? uint32_t{entry[i][3]} << 24 : 0;
-        forEachChannel<Channels>([&](auto c) {
-          word |= (at[c] >> colorShift<Format>(c)) << (8 * c);
-          at[c] += slope[c];
-        });
-        block[i] = word;
-      }
-      std::memcpy(entry, block, sizeof block);
-      return true;
+    // Rows: every channel at positions 0 to 3; transposed, each channel's four.
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(value));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(slope));
+    const __m128i d2 = _mm_add_epi32(d, d);
+    __m128 at0 = _mm_castsi128_ps(v), at1 = _mm_castsi128_ps(_mm_add_epi32(v, d));
+    __m128 at2 = _mm_castsi128_ps(_mm_add_epi32(v, d2)), at3 = _mm_castsi128_ps(_mm_add_epi32(_mm_add_epi32(v, d), d2));
+    _MM_TRANSPOSE4_PS(at0, at1, at2, at3);
+    __m128i at[4] = {_mm_castps_si128(at0), _mm_castps_si128(at1), _mm_castps_si128(at2), _mm_castps_si128(at3)};
+    const __m128i d4 = _mm_add_epi32(d2, d2);
+    const __m128i step[4] = {_mm_shuffle_epi32(d4, 0x00), _mm_shuffle_epi32(d4, 0x55), _mm_shuffle_epi32(d4, 0xAA),
+                             _mm_shuffle_epi32(d4, 0xFF)};
+    for (; i + 4 <= n; i += 4) {
+      auto* words = reinterpret_cast<__m128i*>(entry[i]);
+      // Without an alpha channel the entries keep their alpha bytes.
+      __m128i word = Channels == 3 ? _mm_and_si128(_mm_loadu_si128(words), _mm_set1_epi32(int32_t(0xFF000000u)))
+                                   : _mm_setzero_si128();
+      forEachChannel<Channels>([&](auto c) {
+        word = _mm_or_si128(word, _mm_slli_epi32(_mm_srli_epi32(at[c], colorShift<Format>(c)), 8 * c));
+        at[c] = _mm_add_epi32(at[c], step[c]);
+      });
+      _mm_storeu_si128(words, word);
     }
   }
-  walkRun(n, [&](int i) {
+  for (; i < n; ++i)
     forEachChannel<Channels>([&](auto c) {
       entry[i][c] = static_cast<uint8_t>((value[c] + uint32_t(i) * slope[c]) >> colorShift<Format>(c));
     });
-  });
   return true;
 }
 
@@ -136,7 +144,7 @@ void __glColorSpanlet(uint32_t mask, SpanletRecord* record) {
   constexpr bool kSmooth = (Index & ColorIndexSmooth) != 0;
   constexpr int kChannels = kAlpha ? 4 : 3;
 
-  uint32_t value[4], slope[4];
+  uint32_t value[4] = {}, slope[4] = {};
   forEachChannel<kChannels>([&](auto c) {
     value[c] = record->colorIter[c].value;
     slope[c] = kSmooth ? record->colorIter[c].slope : 0;

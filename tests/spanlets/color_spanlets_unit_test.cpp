@@ -86,6 +86,34 @@ TEST(ColorSpanlets, SmoothAndFlat) {
   EXPECT_EQ(h.rec.colorBuf[31][3], 200);
 }
 
+// Smooth runs from position 0 of every length, with and without alpha, on a
+// 5:6:5 and an XRGB layout: every entry of the run is its channel's value at
+// that position moved to the top of the byte; past the run and, without
+// alpha, every alpha byte keep what they held.
+TEST(ColorSpanlets, SmoothRunsOfEveryLength) {
+  for (int format : {5, 10})
+    for (uint32_t index : {0x02u, 0x03u})
+      for (int n = 1; n <= 32; ++n) {
+        SCOPED_TRACE(testing::Message() << "format " << format << " index " << index << " run " << n);
+        SpanletHarness h(format);
+        h.setAllColorBytes(7, 7, 7, 7);
+        const double red = format == 5 ? 1.0 : 10.0, redSlope = format == 5 ? 0.75 : 6.5;
+        h.setColor(0, red, redSlope), h.setColor(1, 60.0, -1.5), h.setColor(2, 0.5, 0.25), h.setColor(3, 200.0, 1.5);
+        const uint32_t value[4] = {h.rec.colorIter[0].value, h.rec.colorIter[1].value, h.rec.colorIter[2].value,
+                                   h.rec.colorIter[3].value};
+        const uint32_t slope[4] = {h.rec.colorIter[0].slope, h.rec.colorIter[1].slope, h.rec.colorIter[2].slope,
+                                   h.rec.colorIter[3].slope};
+        const int shift[4] = {format == 5 ? 13 : 16, format == 5 ? 14 : 16, format == 5 ? 13 : 16, 16};
+        h.run(__glPickColorSpanlet(format, index), n == 32 ? ~0u : ~(~0u >> n));
+        for (int i = 0; i < 32; ++i)
+          for (int c = 0; c < 4; ++c) {
+            const bool written = i < n && (c < 3 || (index & ColorIndexAlpha));
+            const uint32_t expected = written ? (value[c] + uint32_t(i) * slope[c]) >> shift[c] : 7u;
+            ASSERT_EQ(h.rec.colorBuf[i][c], expected) << "entry " << i << " channel " << c;
+          }
+      }
+}
+
 struct StoreCase {
   const char* what;
   int format;
