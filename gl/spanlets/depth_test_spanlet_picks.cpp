@@ -2,6 +2,7 @@
 #include <cstring>
 #include <type_traits>
 #include "comparisons.h"
+#include "depth_lanes.h"
 #include "depth_test_spanlets.h"
 #include "pick_arrays.h"
 #include "spanlet_walk.h"
@@ -24,6 +25,7 @@ struct DepthTestFamily {
 // positions that failed.
 template <uint32_t Func, int Bytes, bool Wide, bool Write>
 inline uint32_t wholeChunk(uint32_t z, uint32_t dz, uint8_t* depth, bool leftToRight) {
+  if constexpr (Bytes == 2 && !Wide) return wholeChunk16Lanes<Func, Write>(z, dz, depth, leftToRight);
   using Word = typename PixelWord<Bytes>::Type;
   Word stored[32], written[32];
   uint8_t* first = leftToRight ? depth : offsetBy(depth, -31 * Bytes);

@@ -1,6 +1,8 @@
 // The depth-test stages: unsigned compares of 16- and 32-bit words, writes,
 // and when they call on.
 #include "spanlet_harness.h"
+
+#include <random>
 #include "gl/spanlets/comparisons.h"
 
 namespace {
@@ -158,6 +160,49 @@ TEST(DepthTestSpanlets, EveryMaskShapeMatchesTheModel) {
             if (passed) calls.push_back({SlotDepth, passed});
             EXPECT_EQ(h.takeCalls(), calls);
           }
+}
+
+// Whole chunks of a 16-bit buffer under every function, keys and stored
+// words across the whole unsigned range (above 0x7FFF too, equal ones
+// among them) and a z that wraps within the chunk: the stored words and the
+// passing positions as the model gives them.
+TEST(DepthTestSpanlets, WholeSixteenBitChunksOverTheFullRange) {
+  struct Ramp {
+    uint32_t z, dz;
+  };
+  const Ramp ramps[] = {{0x7FF00000u, 0x00012345u}, {0xFFF80000u, 0x00010000u}, {0x00000000u, 0x07FFFFFFu},
+                        {0xC0008000u, 0xFFFE0000u}};
+  std::mt19937 random(16);
+  for (GLenum func = GL_NEVER; func <= GL_ALWAYS; ++func)
+    for (bool write : {false, true})
+      for (int step : {+1, -1})
+        for (const Ramp& ramp : ramps) {
+          SCOPED_TRACE(testing::Message() << "func " << std::hex << func << " write " << write << " step "
+                                          << std::dec << step << " z " << std::hex << ramp.z);
+          SpanletHarness h(5, 16);
+          h.aim(step > 0 ? 4 : 45, 3, step);
+          h.rec.spanZ.value = ramp.z;
+          h.rec.spanZ.slope = ramp.dz;
+          std::vector<uint32_t> expected(32);
+          uint32_t passed = 0;
+          for (int i = 0; i < 32; ++i) {
+            const uint32_t key = (ramp.z + uint32_t(i) * ramp.dz) >> 16;
+            // A third of the stored words equal the key, the rest anywhere.
+            const uint32_t stored = i % 3 == 0 ? key : uint32_t(random()) & 0xFFFFu;
+            h.depth.set(h.column(i), 3, stored);
+            const bool holds = comparisonHolds(func, key, stored);
+            if (holds) passed |= bit(i);
+            expected[i] = holds && write ? key : stored;
+          }
+          h.run(__glPickDepthTestSpanlet(depthIndex(func, false, write, false)), ~0u);
+          std::vector<uint32_t> got(32);
+          for (int i = 0; i < 32; ++i) got[i] = h.depth.get(h.column(i), 3);
+          EXPECT_EQ(got, expected);
+          std::vector<Call> calls;
+          if (passed) calls.push_back({SlotDepth, passed});
+          if (func == GL_ALWAYS && !write) calls = {{SlotDepth, ~0u}};
+          EXPECT_EQ(h.takeCalls(), calls);
+        }
 }
 
 }  // namespace
