@@ -3,6 +3,7 @@
 #include "ci_spanlet_members.h"
 #include "color_spanlets.h"
 #include "color_store_spanlets.h"
+#include "modulate_lanes.h"
 #include "pick_arrays.h"
 #include "pixel_layouts.h"
 #include "shaded_lanes.h"
@@ -202,6 +203,22 @@ void storeTexturedColor(uint32_t mask, SpanletRecord* record) {
   uint8_t* dest = record->destPtr.ptr;
   const intptr_t step = intptr_t(record->pixelStep) * L::kBytes;
   const uint32_t* dither = record->ditherPtr;
+  constexpr bool kModulatesByEights =
+      kCode == 0x0c && kTexelBytes >= 3 &&
+      (L::kBytes == 2 || (L::kBytes == 4 && L::kLayout.position[0] == 16 && L::kLayout.position[1] == 8 &&
+                          L::kLayout.position[2] == 0));
+  if constexpr (kModulatesByEights) {
+    // A run's first eights in vectors; the walk below goes on from there.
+    if (const int run = leadingRun(mask); run >= 8) {
+      const int done =
+          modulateRunByEights<Format, kDither, kTexelBytes>(dest, step > 0, texel, value, slope, dither, run);
+      texel += kTexelBytes * done;
+      dest = offsetBy(dest, done * step);
+      if constexpr (kSmooth) forEachChannel<3>([&](auto c) { value[c] += uint32_t(done) * slope[c]; });
+      if constexpr (kDither) dither += done, record->ditherPtr += done;
+      mask = done == 32 ? 0u : mask << done;
+    }
+  }
   const int visited = walkChunk(
       mask,
       [&](bool covered) {
