@@ -139,6 +139,7 @@ void fastTransform(RenderingContext* ctx, int32_t first, int32_t count) {
   const float* t = ctx->viewportTransform;
   const __m128 scale = _mm_setr_ps(t[kViewXScale], t[kViewYScale], t[kViewZScale], 0.0f);
   const __m128 offset = _mm_setr_ps(t[kViewXOffset], t[kViewYOffset], t[kViewZOffset], 0.0f);
+  const __m128 lowestInside = _mm_setr_ps(-1.0f, -1.0f, -1.0f, 1.0f), ones = _mm_set1_ps(1.0f);
   const uint32_t batchMode = ctx->arrayBatchMode;
   const uint32_t doneMode = batchMode | kDone;
   VertexRecord* records = ctx->arrayBuffer + first;
@@ -169,13 +170,10 @@ void fastTransform(RenderingContext* ctx, int32_t first, int32_t count) {
     c = _mm_add_ps(c, _mm_mul_ps(_mm_castsi128_ps(_mm_shuffle_epi32(o, 0xAA)), column2));
     c = _mm_add_ps(c, column3);
     _mm_storeu_ps(v->clipCoords, c);
-    const __m128i bits = _mm_castps_si128(c);
-    const Beyond beyond = beyondW(bits);
     // Most vertices: w = +1 and no coordinate beyond it. 1/w is w itself and
-    // the product by it changes nothing.
-    const __m128 wAll = _mm_shuffle_ps(c, c, 0xFF);
-    if (bitsOf(_mm_cvtss_f32(wAll)) == 0x3F800000u && _mm_movemask_ps(_mm_castsi128_ps(beyond.lanes)) == 0)
-        [[likely]] {
+    // the product by it changes nothing. -1 <= x, y, z <= 1 = w: the only w
+    // both at most and at least 1 is +1, and a NaN is neither.
+    if (_mm_movemask_ps(_mm_and_ps(_mm_cmple_ps(lowestInside, c), _mm_cmple_ps(c, ones))) == 0xF) [[likely]] {
       v->vertexFlags = flags | doneMode;
       const __m128 window = _mm_add_ps(_mm_mul_ps(c, scale), offset);
       _mm_storeu_ps(windowBlock(v), window);

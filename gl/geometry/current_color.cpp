@@ -56,8 +56,10 @@ void __glColor4fDirect(GLfloat r, GLfloat g, GLfloat b, GLfloat a) {
   const __m128 color = _mm_setr_ps(r, g, b, a);
   const __m128 current = _mm_loadu_ps(ctx->currentColor);
   const __m128 keep = _mm_and_ps(_mm_cmpeq_ps(color, current), _mm_castsi128_ps(_mm_setr_epi32(0, 0, 0, -1)));
-  auto select = [keep](__m128 kept, __m128 given) { return _mm_or_ps(_mm_and_ps(keep, kept), _mm_andnot_ps(keep, given)); };
-  storeColors(ctx, select(current, color), select(_mm_loadu_ps(ctx->currentScaledColor), scaleColor(ctx, color)));
+  // given ^ (given ^ kept) is kept, bit for bit.
+  auto select = [keep](__m128 kept, __m128 given) { return _mm_xor_ps(given, _mm_and_ps(_mm_xor_ps(given, kept), keep)); };
+  const __m128 scaledNow = _mm_loadu_ps(ctx->currentScaledColor);
+  storeColors(ctx, select(current, color), select(scaledNow, scaleColor(ctx, color)));
 }
 
 void __glColor3ubDirect(GLubyte r, GLubyte g, GLubyte b) {
