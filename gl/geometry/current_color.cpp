@@ -18,7 +18,7 @@ __m128 scaleColor(const RenderingContext* ctx, __m128 c) {
   const __m128 max = _mm_shuffle_ps(maxRbga, maxRbga, _MM_SHUFFLE(3, 1, 2, 0));
   const __m128i bits = _mm_castps_si128(c);
   const __m128 notNegative = _mm_castsi128_ps(_mm_andnot_si128(_mm_srai_epi32(bits, 31), bits));
-  return _mm_mul_ps(_mm_min_ps(notNegative, _mm_set1_ps(1.0f)), max);
+  return _mm_mul_ps(_mm_min_ps(notNegative, _mm_load_ps(__glUnitFloats)), max);
 }
 
 // The current colour and its scaled form each go in one 16-byte store: a
