@@ -91,9 +91,8 @@ void drawTrianglesInside(RenderingContext* ctx, int32_t count) {
     ctx->provokingVertex = v + 2;
     ctx->lineStippleReset = 0;
     // Read for each triangle: a first-use wrapper puts its target back.
-    TriangleProc proc = ctx->drawTriangleProc;
-    if (proc == __glRenderTriangleClipRects) proc = ctx->savedDrawTriangleProc;
-    proc(ctx, v, v + 1, v + 2);
+    const TriangleProc proc = ctx->drawTriangleProc, saved = ctx->savedDrawTriangleProc;
+    (proc == __glRenderTriangleClipRects ? saved : proc)(ctx, v, v + 1, v + 2);
   }
 }
 
