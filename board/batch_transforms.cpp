@@ -136,9 +136,14 @@ void fastTransform(RenderingContext* ctx, int32_t first, int32_t count) {
   const float* m = ctx->modelviewTop->composite.m;
   const __m128 column0 = _mm_loadu_ps(m), column1 = _mm_loadu_ps(m + 4), column2 = _mm_loadu_ps(m + 8),
                column3 = _mm_loadu_ps(m + 12);
+  // The viewport's scales and offsets, x and y then z in pairs, as (x, y,
+  // z, 0) each.
+  static_assert(kViewXOffset == 1 && kViewYScale == 2 && kViewZScale == 4 && kViewZOffset == 5);
   const float* t = ctx->viewportTransform;
-  const __m128 scale = _mm_setr_ps(t[kViewXScale], t[kViewYScale], t[kViewZScale], 0.0f);
-  const __m128 offset = _mm_setr_ps(t[kViewXOffset], t[kViewYOffset], t[kViewZOffset], 0.0f);
+  const __m128 xy = _mm_loadu_ps(t);
+  const __m128 z = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(t + kViewZScale));
+  const __m128 scale = _mm_shuffle_ps(xy, z, _MM_SHUFFLE(2, 0, 2, 0));
+  const __m128 offset = _mm_shuffle_ps(xy, z, _MM_SHUFFLE(2, 1, 3, 1));
   const __m128 lowestInside = _mm_setr_ps(-1.0f, -1.0f, -1.0f, 1.0f), ones = _mm_set1_ps(1.0f);
   const uint32_t batchMode = ctx->arrayBatchMode;
   const uint32_t doneMode = batchMode | kDone;
