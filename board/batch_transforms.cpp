@@ -136,9 +136,15 @@ void fastTransform(RenderingContext* ctx, int32_t first, int32_t count) {
   const float* m = ctx->modelviewTop->composite.m;
   const __m128 column0 = _mm_loadu_ps(m), column1 = _mm_loadu_ps(m + 4), column2 = _mm_loadu_ps(m + 8),
                column3 = _mm_loadu_ps(m + 12);
+  // The viewport's scales and offsets, x and y then z in pairs, as (x, y,
+  // z, 0) each.
+  static_assert(kViewXOffset == 1 && kViewYScale == 2 && kViewZScale == 4 && kViewZOffset == 5);
   const float* t = ctx->viewportTransform;
-  const __m128 scale = _mm_setr_ps(t[kViewXScale], t[kViewYScale], t[kViewZScale], 0.0f);
-  const __m128 offset = _mm_setr_ps(t[kViewXOffset], t[kViewYOffset], t[kViewZOffset], 0.0f);
+  const __m128 xy = _mm_loadu_ps(t);
+  const __m128 z = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(t + kViewZScale));
+  const __m128 scale = _mm_shuffle_ps(xy, z, _MM_SHUFFLE(2, 0, 2, 0));
+  const __m128 offset = _mm_shuffle_ps(xy, z, _MM_SHUFFLE(2, 1, 3, 1));
+  const __m128 lowestInside = _mm_setr_ps(-1.0f, -1.0f, -1.0f, 1.0f), ones = _mm_set1_ps(1.0f);
   const uint32_t batchMode = ctx->arrayBatchMode;
   const uint32_t doneMode = batchMode | kDone;
   VertexRecord* records = ctx->arrayBuffer + first;
@@ -169,13 +175,10 @@ void fastTransform(RenderingContext* ctx, int32_t first, int32_t count) {
     c = _mm_add_ps(c, _mm_mul_ps(_mm_castsi128_ps(_mm_shuffle_epi32(o, 0xAA)), column2));
     c = _mm_add_ps(c, column3);
     _mm_storeu_ps(v->clipCoords, c);
-    const __m128i bits = _mm_castps_si128(c);
-    const Beyond beyond = beyondW(bits);
     // Most vertices: w = +1 and no coordinate beyond it. 1/w is w itself and
-    // the product by it changes nothing.
-    const __m128 wAll = _mm_shuffle_ps(c, c, 0xFF);
-    if (bitsOf(_mm_cvtss_f32(wAll)) == 0x3F800000u && _mm_movemask_ps(_mm_castsi128_ps(beyond.lanes)) == 0)
-        [[likely]] {
+    // the product by it changes nothing. -1 <= x, y, z <= 1 = w: the only w
+    // both at most and at least 1 is +1, and a NaN is neither.
+    if (_mm_movemask_ps(_mm_and_ps(_mm_cmple_ps(lowestInside, c), _mm_cmple_ps(c, ones))) == 0xF) [[likely]] {
       v->vertexFlags = flags | doneMode;
       const __m128 window = _mm_add_ps(_mm_mul_ps(c, scale), offset);
       _mm_storeu_ps(windowBlock(v), window);

@@ -16,7 +16,8 @@ extern HMODULE moduleHandle;
 extern uint32_t isWindows9x;
 extern DWORD contextTlsIndex;
 extern DWORD threadNodeTlsIndex;
-extern uint32_t contextSlotOffset;
+// Hidden: the entries read it with one load, not through the GOT.
+extern uint32_t contextSlotOffset __attribute__((visibility("hidden")));
 extern uint32_t threadNodeSlotOffset;
 extern HostCriticalSection driverLock;
 extern int32_t driverLockRefs;

@@ -1,6 +1,9 @@
 #include "color_helpers.h"
 #include <cstring>
 #include "gl/state/float_conversion.h"
+#include "current_color.h"
+
+alignas(16) const float __glUnitFloats[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
 namespace {
 constexpr ColorConstantIndex kChannelConstant[4] = {ConstRed, ConstGreen, ConstBlue, ConstAlpha};

@@ -18,7 +18,7 @@ __m128 scaleColor(const RenderingContext* ctx, __m128 c) {
   const __m128 max = _mm_shuffle_ps(maxRbga, maxRbga, _MM_SHUFFLE(3, 1, 2, 0));
   const __m128i bits = _mm_castps_si128(c);
   const __m128 notNegative = _mm_castsi128_ps(_mm_andnot_si128(_mm_srai_epi32(bits, 31), bits));
-  return _mm_mul_ps(_mm_min_ps(notNegative, _mm_set1_ps(1.0f)), max);
+  return _mm_mul_ps(_mm_min_ps(notNegative, _mm_load_ps(__glUnitFloats)), max);
 }
 
 // The current colour and its scaled form each go in one 16-byte store: a
@@ -49,15 +49,27 @@ void __glColor3fDirect(GLfloat r, GLfloat g, GLfloat b) {
   storeColors(ctx, color, scaleColor(ctx, color));   // alpha 1.0 scales to colorMax[3] itself
 }
 
-// An alpha equal to the current one stays with its scaled form (one set by
-// bytes has its own) and its sign of zero.
+namespace {
+// A new alpha (or one of no number, which equals none): the colour is stored
+// and scaled whole.
+[[gnu::noinline]] void storeScaled(RenderingContext* ctx, __m128 color) {
+  storeColors(ctx, color, scaleColor(ctx, color));
+}
+}  // namespace
+
+// An alpha equal to the current one stays as it is, with its scaled form
+// (one set by bytes has its own) and its sign of zero: only red, green and
+// blue are stored and scaled.
 void __glColor4fDirect(GLfloat r, GLfloat g, GLfloat b, GLfloat a) {
   RenderingContext* ctx = __glGetCurrentContext();
-  const __m128 color = _mm_setr_ps(r, g, b, a);
-  const __m128 current = _mm_loadu_ps(ctx->currentColor);
-  const __m128 keep = _mm_and_ps(_mm_cmpeq_ps(color, current), _mm_castsi128_ps(_mm_setr_epi32(0, 0, 0, -1)));
-  auto select = [keep](__m128 kept, __m128 given) { return _mm_or_ps(_mm_and_ps(keep, kept), _mm_andnot_ps(keep, given)); };
-  storeColors(ctx, select(current, color), select(_mm_loadu_ps(ctx->currentScaledColor), scaleColor(ctx, color)));
+  const float currentAlpha = ctx->currentColor[3];
+  if (!(a == currentAlpha)) [[unlikely]]
+    return storeScaled(ctx, _mm_setr_ps(r, g, b, a));
+  const __m128 color = _mm_setr_ps(r, g, b, currentAlpha);
+  const __m128 alpha = _mm_castsi128_ps(_mm_setr_epi32(0, 0, 0, -1));
+  const __m128 rgb = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+  const __m128 scaledAlpha = _mm_and_ps(_mm_loadu_ps(ctx->currentScaledColor), alpha);
+  storeColors(ctx, color, _mm_or_ps(scaledAlpha, _mm_and_ps(scaleColor(ctx, color), rgb)));
 }
 
 void __glColor3ubDirect(GLubyte r, GLubyte g, GLubyte b) {

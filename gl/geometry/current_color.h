@@ -31,6 +31,10 @@ constexpr FloatTable256 makeUbyteFloatTable() {
 // Entry i = i: the byte value is the scaled value when the colour maxima are 255.
 inline constexpr FloatTable256 UbyteFloatTable = makeUbyteFloatTable();
 
+// Four times 1.0, defined apart: a minimum then takes it as a memory operand
+// instead of building it from a scalar at every call.
+alignas(16) extern const float __glUnitFloats[4] __attribute__((visibility("hidden")));
+
 void __glApplyCurrentColor(RenderingContext* ctx);
 void __glChooseColorEntries(RenderingContext* ctx);
 

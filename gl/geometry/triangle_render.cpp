@@ -125,9 +125,8 @@ void __glRenderTriangleSmooth(RenderingContext* ctx, VertexRecord* a, VertexReco
   const int32_t face = ctx->faceMap[signBitSet(area) ? 0 : 1];
   if (face == ctx->culledFace) return;
   if (face && (ctx->rasterModeFlags & RasterTwoSided)) return fillBackColored(ctx, a, b, c);
-  a->colorPtr = a->frontColor;
-  b->colorPtr = b->frontColor;
-  c->colorPtr = c->frontColor;
+  // The front colour: every record's colour pointer is aimed at it between
+  // the procedures that aim it elsewhere for a call.
   completeCorners(ctx, a, b, c, ctx->smoothTriangleNeeds[0]);
   ctx->triangleFill(ctx, a, b, c);
 }

@@ -93,7 +93,6 @@ __attribute__((always_inline)) inline void storeVertex(RenderingContext* ctx, GL
   v->vertexFlags = ctx->currentEdgeFlag | uint32_t(kSize - 1) << kVertexCoordsShift;
   // One store: a batch drawn right after its last vertex reads it whole.
   _mm_storeu_ps(v->objCoords, _mm_setr_ps(x, y, z, w));
-  v->colorPtr = v->frontColor;
   ctx->cacheAttributeProc(ctx, v);
 }
 

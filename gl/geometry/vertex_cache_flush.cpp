@@ -81,6 +81,28 @@ void flushWhole(RenderingContext* ctx, int32_t) {
   restart(ctx, 0);
 }
 
+// A run of separate triangles the drawable's lone clip rectangle holds: the
+// batch transform placed every record inside the view volume, so each
+// triangle goes straight to the triangle procedure, past the outside test
+// and the clip-rectangle wrapper, as the array procedure would send it.
+void drawTrianglesInside(RenderingContext* ctx, int32_t count) {
+  VertexRecord* v = ctx->arrayBuffer;
+  for (const VertexRecord* end = v + count - 2; v < end; v += 3) {
+    ctx->provokingVertex = v + 2;
+    ctx->lineStippleReset = 0;
+    // Read for each triangle: a first-use wrapper puts its target back.
+    const TriangleProc proc = ctx->drawTriangleProc, saved = ctx->savedDrawTriangleProc;
+    (proc == __glRenderTriangleClipRects ? saved : proc)(ctx, v, v + 1, v + 2);
+  }
+}
+
+void flushTriangles(RenderingContext* ctx, int32_t) {
+  const int32_t n = ctx->vertexCacheCount;
+  if (ctx->batchInsideLoneClipRect && ctx->arrayDrawProcs[GL_TRIANGLES] == __glArrayTriangles) drawTrianglesInside(ctx, n);
+  else if (n >= 3) draw(ctx, GL_TRIANGLES, 0, n);
+  restart(ctx, 0);
+}
+
 void flushLineStrip(RenderingContext* ctx, int32_t reason) {
   const int32_t n = ctx->vertexCacheCount;
   if (n >= 2) draw(ctx, GL_LINE_STRIP, 0, n);
@@ -152,7 +174,7 @@ const CacheFlushProc VertexCacheFlushTable[10] = {
     flushWhole<GL_LINES, 2>,
     flushLineLoop,
     flushLineStrip,
-    flushWhole<GL_TRIANGLES, 3>,
+    flushTriangles,
     flushKeepingTwo<GL_TRIANGLE_STRIP, 3>,
     flushKeepingTwo<GL_TRIANGLE_FAN, 3>,
     flushWhole<GL_QUADS, 4>,

@@ -428,6 +428,10 @@ const ClipCase kClipCases[] = {
     {"InfiniteWHoldsEverything", {1e30f, -1e30f, 0.0f, kInf}, 0},
     {"NaNWHoldsEverything", {0.5f, 0.0f, 0.0f, kNaN}, 0},
     {"NegativeNaNWHasBothSides", {0.5f, 0.0f, 0.0f, -kNaN}, 0x3F0000u},
+    {"NegativeWOneHasBothSides", {0.5f, -0.5f, 0.25f, -1.0f}, 0x3F0000u},
+    {"WJustAboveOneInside", {1.00000012f, -1.00000012f, 0.5f, 1.00000012f}, 0},
+    {"WJustBelowOneBeyondRight", {1.0f, 0.0f, 0.0f, 0.99999994f}, kR},
+    {"NegativeZeroCoordinatesInside", {-0.0f, -0.0f, -0.0f, 1.0f}, 0},
 };
 
 uint32_t bitsOf(float f) {

@@ -224,4 +224,40 @@ TEST_F(CurrentAttributes, AnEqualAlphaKeepsItsPatternAndScaledForm) {
   EXPECT_EQ(color(), (std::vector<float>{0.5f, 1.0f, 2.0f, 0.0f}));
   EXPECT_EQ(scaled(), (std::vector<float>{127.5f, 255.0f, 255.0f, 5.0f}));
 }
+
+// The alpha given against the current one, whose scaled form is set apart
+// (as one set by bytes is): equal, it keeps both; otherwise, a NaN equal to
+// none, both are the new one's.
+struct AlphaCase {
+  const char* name;
+  float current, given;
+  bool kept;
+};
+
+class AlphaAgainstCurrent : public CurrentAttributes, public ::testing::WithParamInterface<AlphaCase> {};
+
+TEST_P(AlphaAgainstCurrent, KeepsTheCurrentAlphaOnlyWhenEqual) {
+  const AlphaCase& k = GetParam();
+  DispatchSlots& s = ctx->dispatchTable.slots;
+  s.glColor4f(0.0f, 0.0f, 0.0f, k.current);
+  ctx->currentScaledColor[3] = 5.0f;
+  s.glColor4f(0.5f, 1.0f, -2.0f, k.given);
+  EXPECT_EQ(patternOf(ctx->currentColor[3]), patternOf(k.kept ? k.current : k.given));
+  EXPECT_EQ(patternOf(ctx->currentScaledColor[3]), patternOf(k.kept ? 5.0f : byRule(k.given, 255.0f)));
+  EXPECT_EQ(std::vector<float>(ctx->currentColor, ctx->currentColor + 3), (std::vector<float>{0.5f, 1.0f, -2.0f}));
+  EXPECT_EQ(std::vector<float>(ctx->currentScaledColor, ctx->currentScaledColor + 3),
+            (std::vector<float>{127.5f, 255.0f, 0.0f}));
+}
+
+const AlphaCase kAlphaCases[] = {
+    {"Same", 0.25f, 0.25f, true},
+    {"PositiveZeroForNegative", -0.0f, 0.0f, true},
+    {"Other", 0.25f, 0.75f, false},
+    {"OneAfterOther", 0.5f, 1.0f, false},
+    {"SameNaN", std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN(), false},
+    {"NaNAfterNumber", 0.25f, std::numeric_limits<float>::quiet_NaN(), false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, AlphaAgainstCurrent, ::testing::ValuesIn(kAlphaCases),
+                         [](const ::testing::TestParamInfo<AlphaCase>& i) { return std::string(i.param.name); });
 }  // namespace
