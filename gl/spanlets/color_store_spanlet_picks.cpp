@@ -161,7 +161,7 @@ void storeShadedColor(uint32_t mask, SpanletRecord* record) {
   __m128i value, slope;
   shadingOf<Format, kSmooth>(record, value, slope);
   uint8_t* dest = record->destPtr.ptr;
-  const intptr_t step = intptr_t(record->pixelStep) * L::kBytes;
+  const intptr_t step = record->destPtr.step;
   const uint32_t* dither = record->ditherPtr;
   // The run's positions shift out of the mask's top one by one: the loop
   // ends when the mask is empty.

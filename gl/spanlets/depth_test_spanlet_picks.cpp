@@ -96,7 +96,7 @@ inline uint32_t shortRun(uint32_t mask, const SpanletRecord* record) {
   uint32_t z = record->spanZ.value;
   const uint32_t dz = record->spanZ.slope;
   uint8_t* depth = record->depthPtr.ptr;
-  const intptr_t step = intptr_t(record->pixelStep) * Bytes;
+  const intptr_t step = record->depthPtr.step;
   uint32_t passed = mask;
   uint32_t position = kFirstPosition;
   do {
