@@ -59,7 +59,6 @@ inline __m128i windowXYOf(const VertexRecord* v) {
 struct EdgeStarts {
   __m128 startX, startY;   // lanes top, top, middle
   __m128 dx, dy;           // lanes long, upper, lower
-  int32_t row[3];          // first scanline of each edge's half
   bool hasRows[2];         // the upper, the lower half
 };
 
@@ -75,8 +74,9 @@ template <bool AllEdges>
                 offsetof(FillTriangle, spanLower) == offsetof(FillTriangle, spanUpper) + sizeof(FillEdge));
   const __m128 zero = _mm_setzero_ps();
   const __m128 slope = _mm_andnot_ps(_mm_cmpeq_ps(e.dy, zero), _mm_div_ps(e.dx, e.dy));
-  const __m128 centre =
-      _mm_add_ps(_mm_cvtepi32_ps(_mm_setr_epi32(e.row[0], e.row[1], e.row[2], 0)), _mm_set1_ps(6145.0f));
+  // The centre of each edge's first row, r + 6145.0 for the row r of its
+  // upper end: the truncated (floored) y plus one.
+  const __m128 centre = _mm_add_ps(_mm_cvtepi32_ps(_mm_cvttps_epi32(e.startY)), _mm_set1_ps(1.0f));
   const __m128 dyStart = _mm_sub_ps(centre, e.startY);
   const __m128 x = _mm_add_ps(e.startX, _mm_mul_ps(dyStart, slope));
 
@@ -203,9 +203,7 @@ template <bool AllEdges = true>
   tri->endY = s.row[bottom];
 
   // A half without scanlines has its edge zeroed: no walk steps it.
-  setUpEdges<AllEdges>(tri,
-                       {startX, startY, dx, dy, {tri->yTop, tri->yTop, tri->yMid},
-                        {tri->yTop < tri->yMid, tri->yMid < tri->endY}},
+  setUpEdges<AllEdges>(tri, {startX, startY, dx, dy, {tri->yTop < tri->yMid, tri->yMid < tri->endY}},
                        columnShift);
   return FillSetUp::Draw;
 }
