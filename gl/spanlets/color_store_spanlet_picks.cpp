@@ -158,11 +158,18 @@ void storeShadedColor(uint32_t mask, SpanletRecord* record) {
   if constexpr (L::kBytes != 3)
     if (mask == ~0u) return storeWholeChunk<Format, Index>(record);
   if (!isLeadingRun(mask)) return storeSaturatedColors<Format, Index>(mask, record);
+  uint8_t* dest = record->destPtr.ptr;
+  const uint32_t* dither = record->ditherPtr;
+  if (mask == kFirstPosition) {
+    // One pixel: no slope.
+    const __m128i value = Lanes::values(record);
+    storePixel<L::kBytes>(dest, kDither ? Lanes::pixel(value, *dither) : Lanes::pixel(value));
+    if constexpr (kDither) record->ditherPtr = dither + 1;
+    return;
+  }
   __m128i value, slope;
   shadingOf<Format, kSmooth>(record, value, slope);
-  uint8_t* dest = record->destPtr.ptr;
   const intptr_t step = record->destPtr.step;
-  const uint32_t* dither = record->ditherPtr;
   // The run's positions shift out of the mask's top one by one: the loop
   // ends when the mask is empty.
   do {
