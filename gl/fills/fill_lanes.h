@@ -20,6 +20,15 @@ inline __m128i snapToSixteenth4(__m128i bits) {
   return _mm_andnot_si128(cleared, bits);
 }
 
+// snapToSixteenth of each lane that biasedInRange takes: a positive pattern,
+// which a signed compare orders as an unsigned one. A lane the range test
+// refuses may come out otherwise.
+inline __m128i snapToSixteenthInRange4(__m128i bits) {
+  const __m128i below = _mm_cmplt_epi32(bits, splatWord(kShiftedNextExponent));
+  const __m128i cleared = _mm_or_si128(splatWord(0x3fu), _mm_and_si128(below, splatWord(0x40u)));
+  return _mm_andnot_si128(cleared, bits);
+}
+
 // All ones in the lanes that biasedInRange refuses.
 inline __m128i biasedOutOfRange4(__m128i bits) {
   const __m128i offset = _mm_sub_epi32(bits, splatWord(kShiftedLowest));
@@ -34,6 +43,10 @@ inline __m128i biasedFloor4(__m128i bits) {
   const __m128i below = lessUnsigned(bits, splatWord(kShiftedNextExponent));
   return _mm_or_si128(_mm_and_si128(below, low), _mm_andnot_si128(below, high));
 }
+
+// biasedFloor of each lane holding a float in [4096, 16384), from the float
+// itself: truncation floors a positive value.
+inline __m128i biasedFloorOfPositive4(__m128 v) { return _mm_sub_epi32(_mm_cvttps_epi32(v), splatWord(6144u)); }
 
 // fractionOfThreePlus of each lane.
 inline __m128i fractionOfThreePlus4(__m128 threePlusFraction) {

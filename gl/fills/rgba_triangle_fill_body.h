@@ -258,43 +258,40 @@ template <class P>
   forEachStepped<P>(rec, [chunks](auto& p) { rewindChunks(p, chunks); });
 }
 
-// The column and fraction of an edge on the current scanline; its steps
-// stay in the FillTriangle.
+// The column and fraction of an edge on the current scanline, as WalkEdges
+// has them; its steps stay in the FillTriangle.
 struct EdgeCursor {
-  int32_t x;
+  uint32_t x;
   uint32_t frac;
 
-  // As FillEdge::advance.
-  uint32_t advance(const FillEdge& steps) {
-    uint32_t sum = frac + steps.fracStep;
-    uint32_t carry = sum >> 31;
-    frac = sum & 0x7fffffffu;
-    x += steps.step[carry];
+  // Down one scanline along edge i; answers the carry of the fraction.
+  uint32_t advance(const WalkEdges& w, int i) {
+    const uint32_t carry = __builtin_add_overflow(frac, w.fracStep[i], &frac);
+    x += w.base[i] + carry;
     return carry;
   }
 };
 
-// The scanlines from y to end with the short edge `shortEdge`; every span
-// starts at the long edge, which goes on to the next half.
+// The scanlines from y to end with the short edge `shortEdge` (1 or 2);
+// every span starts at the long edge, which goes on to the next half.
 template <class P>
 [[gnu::always_inline]] inline void walkHalf(SpanletRecord& rec, int32_t y, int32_t end, EdgeCursor& longEdge,
-                                            const FillEdge& longSteps, const FillEdge& shortEdge,
-                                            SpanletProc firstSpanlet) {
-  EdgeCursor shortCursor{shortEdge.x, shortEdge.frac};
+                                            const WalkEdges& w, int shortEdge, SpanletProc firstSpanlet) {
+  EdgeCursor shortCursor{w.x[shortEdge], w.frac[shortEdge]};
   for (; y < end; ++y) {
     rec.spanY = y;
-    if (int32_t n = shortCursor.x - longEdge.x; n > 0) {
-      rec.spanX = longEdge.x;
+    if (int32_t n = static_cast<int32_t>(shortCursor.x - longEdge.x); n > 0) {
+      rec.spanX = static_cast<int32_t>(longEdge.x);
       forEachStepped<P>(rec, [](auto& p) { startRowSpan(p); });
-      if constexpr (P::kDither) rec.ditherPtr = ditherEntry(rec.ditherTable, longEdge.x, y);
+      if constexpr (P::kDither) rec.ditherPtr = ditherEntry(rec.ditherTable, rec.spanX, y);
       if (n <= 32)
         firstSpanlet(LeftMaskTable[n], &rec);
       else
         walkChunks<P>(rec, n, y, firstSpanlet);
     }
-    uint32_t carry = longEdge.advance(longSteps);
+    const uint32_t carry = longEdge.advance(w, 0) ^ w.longCarryFlip;
     forEachStepped<P>(rec, [carry](auto& p) { advanceRow(p, carry); });
-    shortCursor.advance(shortEdge);
+    shortCursor.advance(w, shortEdge);
   }
 }
 
@@ -305,9 +302,14 @@ template <uint32_t Key, class P = Planes<Key>>
 [[gnu::always_inline]] inline void walkSpans(SpanletRecord& rec, const FillTriangle& tri, SpanletProc firstSpanlet) {
   P::forEachCursor(rec, [](auto& p) { startWalk(p); });
   P::forEachPlaneToFinish(rec, [](auto& p) { startWalk(p); });
-  EdgeCursor longEdge{tri.spanLong.x, tri.spanLong.frac};
-  walkHalf<P>(rec, tri.yTop, tri.yMid, longEdge, tri.spanLong, tri.spanUpper, firstSpanlet);
-  walkHalf<P>(rec, tri.yMid, tri.endY, longEdge, tri.spanLong, tri.spanLower, firstSpanlet);
+  // The edges' steps in a copy whose address is handed to an empty asm: the
+  // compiler must then take the spanlet calls to reach it and reads the steps
+  // as operands where they lie, keeping its registers for the cursors.
+  EdgeCursor longEdge{tri.walk.x[0], tri.walk.frac[0]};
+  WalkEdges steps = tri.walk;
+  asm volatile("" : : "r"(&steps) : "memory");
+  walkHalf<P>(rec, tri.yTop, tri.yMid, longEdge, steps, 1, firstSpanlet);
+  walkHalf<P>(rec, tri.yMid, tri.endY, longEdge, steps, 2, firstSpanlet);
 }
 
 // P and SetUp: the planes and their set-up (the colour-index fills have their own).

@@ -36,6 +36,22 @@ struct FillEdge {
 // Edge of slope `slope` (x per unit of y) at x on its first sampled row.
 FillEdge __glSetUpFillEdge(float x, float slope);
 
+// The long, upper and lower edges (lanes 0 to 2) as the specialised fills
+// walk them, in the span direction from their first sampled rows: each
+// fraction doubled, so that its carry out of the word takes the larger of
+// the edge's two column steps, which is `base` plus the carry. Where the
+// larger step is the one without the fraction's carry, the fraction runs
+// mirrored (2^32 - 2 - 2 frac, its step negated) and carries when the edge's
+// own does not; `longCarryFlip` is 1 when that holds for the long edge, so
+// that its carry xor the flip is the edge's own carry.
+struct WalkEdges {
+  uint32_t x[4];
+  uint32_t frac[4];
+  uint32_t base[4];
+  uint32_t fracStep[4];
+  uint32_t longCarryFlip;
+};
+
 struct FillTriangle {
   const VertexRecord* first;   // the vertex passed first
   const VertexRecord* top;     // sorted by window y
@@ -55,6 +71,7 @@ struct FillTriangle {
   // The same edges in the span direction, as the walk steps them: right to
   // left their columns and column steps are negated.
   FillEdge spanLong, spanUpper, spanLower;
+  alignas(16) WalkEdges walk;
 };
 
 enum class FillSetUp { Draw, Empty, OutOfRange };

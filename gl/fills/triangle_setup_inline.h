@@ -40,15 +40,16 @@ inline __m128i windowXYOf(const VertexRecord* v) {
                                                const VertexRecord* c) {
   const __m128 half = _mm_set1_ps(0.5f);
   const __m128i cxy = windowXYOf(c);
-  const __m128i ab = snapToSixteenth4(
+  const __m128i ab = snapToSixteenthInRange4(
       _mm_castps_si128(_mm_add_ps(_mm_castsi128_ps(_mm_unpacklo_epi64(windowXYOf(a), windowXYOf(b))), half)));
   const __m128i cc =
-      snapToSixteenth4(_mm_castps_si128(_mm_add_ps(_mm_castsi128_ps(_mm_unpacklo_epi64(cxy, cxy)), half)));
+      snapToSixteenthInRange4(_mm_castps_si128(_mm_add_ps(_mm_castsi128_ps(_mm_unpacklo_epi64(cxy, cxy)), half)));
   _mm_store_si128(reinterpret_cast<__m128i*>(s.xy), ab);
   _mm_store_si128(reinterpret_cast<__m128i*>(s.xy + 4), cc);
   const __m128i ys =
       _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(ab), _mm_castsi128_ps(cc), _MM_SHUFFLE(3, 1, 3, 1)));
-  _mm_store_si128(reinterpret_cast<__m128i*>(s.row), biasedFloor4(ys));
+  // The rows of refused corners are not read.
+  _mm_store_si128(reinterpret_cast<__m128i*>(s.row), biasedFloorOfPositive4(_mm_castsi128_ps(ys)));
   return _mm_movemask_ps(_mm_castsi128_ps(_mm_or_si128(biasedOutOfRange4(ab), biasedOutOfRange4(cc)))) == 0;
 }
 
@@ -58,12 +59,11 @@ inline __m128i windowXYOf(const VertexRecord* v) {
 struct EdgeStarts {
   __m128 startX, startY;   // lanes top, top, middle
   __m128 dx, dy;           // lanes long, upper, lower
-  int32_t row[3];          // first scanline of each edge's half
   bool hasRows[2];         // the upper, the lower half
 };
 
-// AllEdges: the upper and lower edges in real columns too, which the
-// specialised fills do not read.
+// AllEdges: the upper and lower edges in real columns, and all three in the
+// span direction, which the specialised fills do not read.
 template <bool AllEdges>
 [[gnu::always_inline]] inline void setUpEdges(FillTriangle* tri, const EdgeStarts& e, int32_t columnShift) {
   static_assert(offsetof(FillEdge, frac) == 4 && offsetof(FillEdge, step) == 8 &&
@@ -74,50 +74,76 @@ template <bool AllEdges>
                 offsetof(FillTriangle, spanLower) == offsetof(FillTriangle, spanUpper) + sizeof(FillEdge));
   const __m128 zero = _mm_setzero_ps();
   const __m128 slope = _mm_andnot_ps(_mm_cmpeq_ps(e.dy, zero), _mm_div_ps(e.dx, e.dy));
-  const __m128 centre =
-      _mm_add_ps(_mm_cvtepi32_ps(_mm_setr_epi32(e.row[0], e.row[1], e.row[2], 0)), _mm_set1_ps(6145.0f));
+  // The centre of each edge's first row, r + 6145.0 for the row r of its
+  // upper end: the truncated (floored) y plus one.
+  const __m128 centre = _mm_add_ps(_mm_cvtepi32_ps(_mm_cvttps_epi32(e.startY)), _mm_set1_ps(1.0f));
   const __m128 dyStart = _mm_sub_ps(centre, e.startY);
   const __m128 x = _mm_add_ps(e.startX, _mm_mul_ps(dyStart, slope));
 
-  const __m128i column = biasedFloor4(_mm_castps_si128(x));
-  const __m128i frac = fractionOfThreePlus4(
-      _mm_add_ps(_mm_sub_ps(x, _mm_add_ps(_mm_cvtepi32_ps(column), _mm_set1_ps(6144.0f))), _mm_set1_ps(3.0f)));
+  // x lies between its edge's ends, a positive float: truncation floors it,
+  // and the floor less 6144 is the edge's column.
+  const __m128i floorX = _mm_cvttps_epi32(x);
+  const __m128i frac =
+      fractionOfThreePlus4(_mm_add_ps(_mm_sub_ps(x, _mm_cvtepi32_ps(floorX)), _mm_set1_ps(3.0f)));
   const __m128i whole = _mm_cvttps_epi32(slope);
   const __m128i wholeNext =
       _mm_add_epi32(whole, _mm_or_si128(_mm_castps_si128(_mm_cmplt_ps(slope, zero)), _mm_set1_epi32(1)));
   const __m128i fracStep =
       fractionOfThreePlus4(_mm_add_ps(_mm_sub_ps(slope, _mm_cvtepi32_ps(whole)), _mm_set1_ps(3.0f)));
 
-  const __m128i keep = _mm_setr_epi32(-1, e.hasRows[0] ? -1 : 0, e.hasRows[1] ? -1 : 0, 0);
-  __m128 words[4] = {_mm_castsi128_ps(_mm_and_si128(_mm_add_epi32(column, _mm_set1_epi32(columnShift)), keep)),
-                     _mm_castsi128_ps(_mm_and_si128(frac, keep)), _mm_castsi128_ps(_mm_and_si128(whole, keep)),
-                     _mm_castsi128_ps(_mm_and_si128(wholeNext, keep))};
-  const __m128i steps = _mm_and_si128(fracStep, keep);
-  // Edge i's x, frac, step[0] and step[1] in words[i]; in the span direction
-  // x and the steps negated right to left: (v ^ -1) + 1.
-  _MM_TRANSPOSE4_PS(words[0], words[1], words[2], words[3]);
-  const __m128i flip = _mm_and_si128(_mm_set1_epi32(columnShift), _mm_setr_epi32(-1, 0, -1, -1));
-  FillEdge* real = &tri->longEdge;
-  FillEdge* span = &tri->spanLong;
-  auto storeEdge = [&](__m128 words, int i, __m128i fracStepLane) {
-    const __m128i edge = _mm_castps_si128(words);
-    const uint32_t fracStep = static_cast<uint32_t>(_mm_cvtsi128_si32(fracStepLane));
-    if (AllEdges || i == 0) {
+  // The walk's form of the three edges (see WalkEdges); the lanes of a half
+  // without scanlines are never read.
+  const __m128i spanward = _mm_set1_epi32(columnShift);
+  auto inSpanDirection = [spanward](__m128i v) { return _mm_sub_epi32(_mm_xor_si128(v, spanward), spanward); };
+  const __m128i column = _mm_add_epi32(floorX, _mm_set1_epi32(columnShift - 6144));
+  const __m128i spanStep0 = inSpanDirection(whole), spanStep1 = inSpanDirection(wholeNext);
+  const __m128i up =
+      _mm_or_si128(_mm_cmpgt_epi32(spanStep1, spanStep0), _mm_cmpeq_epi32(fracStep, _mm_setzero_si128()));
+  const __m128i mirrored = _mm_cmpeq_epi32(up, _mm_srai_epi32(fracStep, 31));
+  WalkEdges& walk = tri->walk;
+  _mm_store_si128(reinterpret_cast<__m128i*>(walk.x), inSpanDirection(column));
+  _mm_store_si128(reinterpret_cast<__m128i*>(walk.frac),
+                  _mm_add_epi32(_mm_xor_si128(_mm_slli_epi32(frac, 1), mirrored), mirrored));
+  _mm_store_si128(reinterpret_cast<__m128i*>(walk.base),
+                  _mm_or_si128(_mm_and_si128(up, spanStep0), _mm_andnot_si128(up, spanStep1)));
+  _mm_store_si128(reinterpret_cast<__m128i*>(walk.fracStep),
+                  _mm_sub_epi32(_mm_xor_si128(_mm_slli_epi32(fracStep, 1), mirrored), mirrored));
+  walk.longCarryFlip = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_andnot_si128(up, _mm_set1_epi32(1))));
+
+  if constexpr (AllEdges) {
+    const __m128i keep = _mm_setr_epi32(-1, e.hasRows[0] ? -1 : 0, e.hasRows[1] ? -1 : 0, 0);
+    __m128 words[4] = {_mm_castsi128_ps(_mm_and_si128(column, keep)), _mm_castsi128_ps(_mm_and_si128(frac, keep)),
+                       _mm_castsi128_ps(_mm_and_si128(whole, keep)), _mm_castsi128_ps(_mm_and_si128(wholeNext, keep))};
+    const __m128i steps = _mm_and_si128(fracStep, keep);
+    // Edge i's x, frac, step[0] and step[1] in words[i]; in the span direction
+    // x and the steps negated right to left: (v ^ -1) + 1.
+    _MM_TRANSPOSE4_PS(words[0], words[1], words[2], words[3]);
+    const __m128i flip = _mm_and_si128(spanward, _mm_setr_epi32(-1, 0, -1, -1));
+    FillEdge* real = &tri->longEdge;
+    FillEdge* span = &tri->spanLong;
+    auto storeEdge = [&](__m128 words, int i, __m128i fracStepLane) {
+      const __m128i edge = _mm_castps_si128(words);
+      const uint32_t fracStep = static_cast<uint32_t>(_mm_cvtsi128_si32(fracStepLane));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(&real[i]), edge);
       real[i].fracStep = fracStep;
-    }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(&span[i]), _mm_sub_epi32(_mm_xor_si128(edge, flip), flip));
-    span[i].fracStep = fracStep;
-  };
-  storeEdge(words[0], 0, steps);
-  storeEdge(words[1], 1, _mm_shuffle_epi32(steps, 1));
-  storeEdge(words[2], 2, _mm_shuffle_epi32(steps, 2));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(&span[i]), _mm_sub_epi32(_mm_xor_si128(edge, flip), flip));
+      span[i].fracStep = fracStep;
+    };
+    storeEdge(words[0], 0, steps);
+    storeEdge(words[1], 1, _mm_shuffle_epi32(steps, 1));
+    storeEdge(words[2], 2, _mm_shuffle_epi32(steps, 2));
+  } else {
+    // The long edge in real columns, for the cursors and the planes.
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&tri->longEdge),
+                     _mm_unpacklo_epi64(_mm_unpacklo_epi32(column, frac), _mm_unpacklo_epi32(whole, wholeNext)));
+    tri->longEdge.fracStep = static_cast<uint32_t>(_mm_cvtsi128_si32(fracStep));
+  }
   tri->longSlope = _mm_cvtss_f32(slope);
   tri->dyTop = _mm_cvtss_f32(dyStart);
 }
 
 // The body of __glSetUpFillTriangle, for the fills that inline it; without
-// AllEdges the upper and lower edges are set up in the span direction only.
+// AllEdges only the long edge in real columns and the walk's edges.
 template <bool AllEdges = true>
 [[gnu::always_inline]] inline FillSetUp setUpTriangle(FillTriangle* tri, const VertexRecord* a,
                                                       const VertexRecord* b, const VertexRecord* c) {
@@ -177,9 +203,7 @@ template <bool AllEdges = true>
   tri->endY = s.row[bottom];
 
   // A half without scanlines has its edge zeroed: no walk steps it.
-  setUpEdges<AllEdges>(tri,
-                       {startX, startY, dx, dy, {tri->yTop, tri->yTop, tri->yMid},
-                        {tri->yTop < tri->yMid, tri->yMid < tri->endY}},
+  setUpEdges<AllEdges>(tri, {startX, startY, dx, dy, {tri->yTop < tri->yMid, tri->yMid < tri->endY}},
                        columnShift);
   return FillSetUp::Draw;
 }

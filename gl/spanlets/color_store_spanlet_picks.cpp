@@ -158,26 +158,27 @@ void storeShadedColor(uint32_t mask, SpanletRecord* record) {
   constexpr bool kSmooth = (Index & ColorIndexSmooth) != 0;
   if constexpr (L::kBytes != 3)
     if (mask == ~0u) return storeWholeChunk<Format, Index>(record);
-  const int n = leadingRun(mask);
-  if (!n) return storeSaturatedColors<Format, Index>(mask, record);
+  if (!isLeadingRun(mask)) return storeSaturatedColors<Format, Index>(mask, record);
+  uint8_t* dest = record->destPtr.ptr;
+  const uint32_t* dither = record->ditherPtr;
+  if (mask == kFirstPosition) {
+    // One pixel: no slope.
+    const __m128i value = Lanes::values(record);
+    storePixel<L::kBytes>(dest, kDither ? Lanes::pixel(value, *dither) : Lanes::pixel(value));
+    if constexpr (kDither) record->ditherPtr = dither + 1;
+    return;
+  }
   __m128i value, slope;
   shadingOf<Format, kSmooth>(record, value, slope);
-  uint8_t* dest = record->destPtr.ptr;
-  const intptr_t step = intptr_t(record->pixelStep) * L::kBytes;
-  auto store = [&](uint32_t pixel) {
-    storePixel<L::kBytes>(dest, pixel);
+  const intptr_t step = record->destPtr.step;
+  // The run's positions shift out of the mask's top one by one: the loop
+  // ends when the mask is empty.
+  do {
+    storePixel<L::kBytes>(dest, kDither ? Lanes::pixel(value, *dither++) : Lanes::pixel(value));
     dest = offsetBy(dest, step);
     if constexpr (kSmooth) value = _mm_add_epi32(value, slope);
-  };
-  if constexpr (kDither) {
-    // The thresholds are read back from the run's end: one counter ends
-    // the loop.
-    const uint32_t* const end = record->ditherPtr + n;
-    record->ditherPtr = end;
-    for (intptr_t i = -intptr_t(n); i; ++i) store(Lanes::pixel(value, end[i]));
-  } else {
-    for (int left = n; left; --left) store(Lanes::pixel(value));
-  }
+  } while (mask <<= 1);
+  if constexpr (kDither) record->ditherPtr = dither;
 }
 
 // Textured: each channel of n bits from the texel and the colour as 8-bit

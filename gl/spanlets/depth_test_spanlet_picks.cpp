@@ -57,9 +57,12 @@ inline uint32_t wholeChunk(uint32_t z, uint32_t dz, uint8_t* depth, bool leftToR
 // passing position overwrites when depth writes are on.
 template <uint32_t Func, int Bytes, bool Wide, bool Write>
 inline bool testPosition(uint32_t z, uint8_t* depth) {
-  const uint32_t key = Wide ? z : z >> 16;
-  if (!comparisonHolds(GL_NEVER + Func, key, loadPixel<Bytes>(depth))) return false;
-  if constexpr (Write) storePixel<Bytes>(depth, key);
+  using Word = typename PixelWord<Bytes>::Type;
+  const Word key = static_cast<Word>(Wide ? z : z >> 16);
+  Word stored;
+  std::memcpy(&stored, depth, sizeof stored);
+  if (!comparisonHoldsFor<Word>(GL_NEVER + Func, key, stored)) return false;
+  if constexpr (Write) std::memcpy(depth, &key, sizeof key);
   return true;
 }
 
@@ -95,7 +98,7 @@ inline uint32_t shortRun(uint32_t mask, const SpanletRecord* record) {
   uint32_t z = record->spanZ.value;
   const uint32_t dz = record->spanZ.slope;
   uint8_t* depth = record->depthPtr.ptr;
-  const intptr_t step = intptr_t(record->pixelStep) * Bytes;
+  const intptr_t step = record->depthPtr.step;
   uint32_t passed = mask;
   uint32_t position = kFirstPosition;
   do {
@@ -149,10 +152,7 @@ void __glDepthTestSpanlet(uint32_t mask, SpanletRecord* record) {
     record->spanContext->afterDepthStage(mask, record);
   } else {
     if (mask == ~0u) return wholeChunkStage<Key, kFunc, kBytes, kWide, kWrite>(record);
-    // A run from position 0 is the mask whose lowest covered position
-    // carries out of bit 31; the empty mask has no position 0.
-    if ((mask + (mask & (0u - mask))) != 0 || !(mask & kFirstPosition))
-      return maskedStage<Key, kFunc, kBytes, kWide, kWrite>(mask, record);
+    if (!isLeadingRun(mask)) return maskedStage<Key, kFunc, kBytes, kWide, kWrite>(mask, record);
     handOnPassed<kStencil>(shortRun<kFunc, kBytes, kWide, kWrite>(mask, record), record);
   }
 }

@@ -17,7 +17,7 @@ extern const DitherTable DitherMatrix4x4Swapped;
 
 // The threshold word of row y & 3, column x & 3.
 inline const uint32_t* ditherEntry(const uint32_t* table, int32_t x, int32_t y) {
-  return table + kDitherRowWords * (y & 3) + (x & 3);
+  return table + (kDitherRowWords * (static_cast<uint32_t>(y) & 3u) + (static_cast<uint32_t>(x) & 3u));
 }
 
 // Entry n has the n highest bits set (n = 0 to 32).

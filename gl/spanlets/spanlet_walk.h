@@ -30,6 +30,13 @@ inline int walkChunk(uint32_t mask, Visit&& visit, Advance&& advance) {
   }
 }
 
+// Whether the covered positions are positions 0 to n - 1 for some n > 0:
+// the lowest covered position then carries out of bit 31, and the empty
+// mask has no position 0.
+inline bool isLeadingRun(uint32_t mask) {
+  return (mask + (mask & (0u - mask))) == 0 && (mask & kFirstPosition) != 0;
+}
+
 // The number n of covered positions when they are exactly positions 0 to
 // n - 1 (a span's chunk that no stage before has thinned), else 0. Such a run
 // is walked by a straight loop, without a mask test per position.

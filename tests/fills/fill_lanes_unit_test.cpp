@@ -8,6 +8,8 @@
 #include <iterator>
 #include <string>
 #include <utility>
+#include <vector>
+#include "gl/fills/rgba_triangle_fill_body.h"
 #include "gl/fills/triangle_setup_inline.h"
 
 namespace {
@@ -41,6 +43,25 @@ TEST(FillLanes, EveryLaneAsTheScalarTrick) {
   const float threePlus[4] = {2.0000002f, 2.75f, 3.0f, 3.9999998f};
   __m128i fractions = fractionOfThreePlus4(_mm_loadu_ps(threePlus));
   for (int i = 0; i < 4; ++i) EXPECT_EQ(lane(fractions, i), fractionOfThreePlus(threePlus[i])) << threePlus[i];
+}
+
+// The set-up's own forms, which take only positive patterns: the snap on
+// every pattern the range test takes, the floor on every float from 4096 to
+// 16384. The table's patterns of those ranges, then a sweep across them.
+TEST(FillLanes, ThePositiveFormsAsTheScalarTrickOverTheirRange) {
+  std::vector<uint32_t> patterns(std::begin(kPatterns), std::end(kPatterns));
+  for (uint32_t p = 0x45800000u; p < 0x46800000u; p += 0x1357u) patterns.push_back(p);
+  patterns.push_back(0x467fffffu);
+  for (uint32_t p : patterns) {
+    const __m128i bits = _mm_set1_epi32(static_cast<int32_t>(p));
+    if (biasedInRange(p)) {
+      EXPECT_EQ(lane(snapToSixteenthInRange4(bits), 0), snapToSixteenth(p)) << std::hex << p;
+    }
+    if (p >= 0x45800000u && p < 0x46800000u) {
+      EXPECT_EQ(static_cast<int32_t>(lane(biasedFloorOfPositive4(_mm_castsi128_ps(bits)), 0)), biasedFloor(p))
+          << std::hex << p;
+    }
+  }
 }
 
 // The set-up as it was done coordinate by coordinate.
@@ -114,6 +135,26 @@ void expectSameEdge(const FillEdge& got, const FillEdge& want, const char* which
   EXPECT_EQ(got.fracStep, want.fracStep) << which;
 }
 
+// The walk's form of each edge with scanlines steps as its span form does:
+// the same column on every scanline (well past the edge's end), and for the
+// long edge the same carry, which picks the planes' row steps.
+void expectWalkAsSpanForm(const FillTriangle& tri) {
+  const bool hasRows[3] = {tri.yTop < tri.endY, tri.yTop < tri.yMid, tri.yMid < tri.endY};
+  for (int i = 0; i < 3; ++i) {
+    if (!hasRows[i]) continue;
+    FillEdge span = (&tri.spanLong)[i];
+    rgba_fill::EdgeCursor walk{tri.walk.x[i], tri.walk.frac[i]};
+    for (int row = 0; row < 80; ++row) {
+      ASSERT_EQ(static_cast<int32_t>(walk.x), span.x) << "edge " << i << " row " << row;
+      const uint32_t carry = walk.advance(tri.walk, i);
+      const uint32_t spanCarry = span.advance();
+      if (i == 0) {
+        ASSERT_EQ(carry ^ tri.walk.longCarryFlip, spanCarry) << "row " << row;
+      }
+    }
+  }
+}
+
 void expectSameSetUp(const float (&xy)[6], const std::string& name) {
   SCOPED_TRACE(name);
   VertexRecord v[3] = {};
@@ -150,6 +191,7 @@ void expectSameSetUp(const float (&xy)[6], const std::string& name) {
   expectSameEdge(got.spanLong, want.spanLong, "span long");
   expectSameEdge(got.spanUpper, want.spanUpper, "span upper");
   expectSameEdge(got.spanLower, want.spanLower, "span lower");
+  expectWalkAsSpanForm(got);
 }
 
 struct Corners {
@@ -172,6 +214,9 @@ const Corners kCorners[] = {
     {"BeforeTheNearEdge", {4095.4f, 6150.0f, 6160.0f, 6150.0f, 6160.0f, 6170.0f}},
     {"NegativeWindow", {-1.0f, 6150.0f, 6160.0f, 6150.0f, 6160.0f, 6170.0f}},
     {"AcrossTheExponentStep", {8190.3f, 8187.1f, 8191.9f, 8191.95f, 8185.2f, 8191.7f}},
+    {"VerticalEdges", {6150.0f, 6150.0f, 6150.0f, 6170.0f, 6160.0f, 6160.0f}},
+    {"WholeSlopes", {6150.0f, 6150.0f, 6190.0f, 6170.0f, 6130.0f, 6160.0f}},
+    {"WholeSlopesRightToLeft", {6150.0f, 6150.0f, 6130.0f, 6160.0f, 6190.0f, 6170.0f}},
 };
 
 TEST(FillLanes, TheSetUpGivesTheWordsOfTheCoordinateByCoordinateSetUp) {
