@@ -4,6 +4,7 @@
 // chunks of up to 32 pixels, to the spanlet chain at firstSpanlet; it reads
 // and writes no pixel itself.
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include "gl/raster/frame_buffers.h"
 #include "buffer_cursor.h"
@@ -143,6 +144,23 @@ void setUpCursors(SpanletRecord& rec, RenderingContext* ctx, const FillTriangle&
   if constexpr (P::kDepth) setUpCursor(rec.depthPtr, ctx->depthBuffer.header.description, tri.yTop, tri.longEdge);
 }
 
+// The colour and depth words where the first rows' spans start, asked for
+// ahead of the plane set-up so that their cache misses overlap it. Only a
+// hint: an address outside the buffers is never read.
+template <class P>
+[[gnu::always_inline]] inline void prefetchRows(const SpanletRecord& rec, const RenderingContext* ctx,
+                                                const FillTriangle& tri) {
+  uintptr_t color = uintptr_t(rec.destPtr.rowPtr), depth = uintptr_t(rec.depthPtr.rowPtr);
+  const uintptr_t colorPitch = uintptr_t(intptr_t(ctx->drawColorBuffer->header.description->pitchBytes));
+  const uintptr_t depthPitch = uintptr_t(intptr_t(ctx->depthBuffer.header.description->pitchBytes));
+  for (int32_t rows = std::min(tri.endY - tri.yTop, 8); rows > 0; --rows) {
+    __builtin_prefetch(reinterpret_cast<const void*>(color), 1);
+    if constexpr (P::kDepth) __builtin_prefetch(reinterpret_cast<const void*>(depth), 1);
+    color += colorPitch;
+    depth += depthPitch;
+  }
+}
+
 // After the planes: steps along the span's direction, chunk steps, the
 // dither table (right to left the swapped one, so that every pixel gets the
 // threshold of its own column) and the words every stage reads.
@@ -183,6 +201,7 @@ template <uint32_t Key>
   using P = Planes<Key>;
   const ColorBuffer* colorBuffer = ctx->drawColorBuffer;
   setUpCursors<P>(rec, ctx, tri);
+  prefetchRows<P>(rec, ctx, tri);
 
   if constexpr (!P::kSmooth) {
     ChannelColor flat = channelColorOf(ctx, flatColorOf(ctx, tri));
