@@ -182,8 +182,9 @@ void storeShadedColor(uint32_t mask, SpanletRecord* record) {
 }
 
 // Textured: each channel of n bits from the texel and the colour as 8-bit
-// numbers, the dither added in that scale, then the top n bits; only the
-// dithered REPLACE and DECAL can leave the channel and are held to it.
+// numbers, the dither added in that scale, then the top n bits, held to the
+// channel when dithered (a colour byte held at 255, a sliver's overshoot,
+// plus the threshold would leave it).
 template <int32_t Format, uint32_t Index>
 void storeTexturedColor(uint32_t mask, SpanletRecord* record) {
   using L = Rgb<Format>;
@@ -243,8 +244,10 @@ void storeTexturedColor(uint32_t mask, SpanletRecord* record) {
             }
           } else if constexpr (kCode == 0x0c) {
             v = (mulByte(t, cf) + delta) >> (8 - n);
+            if constexpr (kDither) v = v > top ? top : v;
           } else if constexpr (kCode == 0x10 || kCode == 0x14) {
             v = (mulByte(t, env[c]) + mulByte(255 - t, cf) + delta) >> (8 - n);
+            if constexpr (kDither) v = v > top ? top : v;
           } else {
             const uint32_t sum = mulByte(t, alpha) + mulByte(255 - alpha, cf);
             const uint32_t held = top << (8 - n);

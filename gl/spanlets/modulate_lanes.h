@@ -1,8 +1,8 @@
 // The textured MODULATE colour-and-store on runs of two-byte and XRGB
 // pixels, eight positions at a time, one channel of the eight to a vector:
 // the shaded colour's byte and the texel's multiplied as the product table
-// does, the threshold added, the channel's top bits moved to its field
-// exactly as the one-position store packs them.
+// does, the threshold added and held, the channel's top bits moved to its
+// field exactly as the one-position store packs them.
 #pragma once
 #include <emmintrin.h>
 #include <cstdint>
@@ -52,15 +52,18 @@ struct ChannelRamp {
 };
 
 // Channel C's value at eight positions: (texel x colour byte + threshold)
-// shifted down to the channel's bits.
+// shifted down to the channel's bits, held to its top when dithered.
 template <int32_t Format, bool Dither, int C>
 [[gnu::always_inline]] inline __m128i modulatedChannel(const EightEntries& texels, const ChannelRamp& colour) {
   using L = Rgb<Format>;
   constexpr int shift = L::byteShift(C);
-  __m128i v = productLanes(entryChannel<C>(texels), colour.bytes(shift));
-  if constexpr (Dither)
-    v = _mm_add_epi16(v, _mm_packs_epi32(_mm_srli_epi32(texels.dither[0], shift),
-                                         _mm_srli_epi32(texels.dither[1], shift)));
+  const __m128i v = productLanes(entryChannel<C>(texels), colour.bytes(shift));
+  if constexpr (Dither) {
+    const __m128i threshold =
+        _mm_packs_epi32(_mm_srli_epi32(texels.dither[0], shift), _mm_srli_epi32(texels.dither[1], shift));
+    return _mm_min_epi16(_mm_srli_epi16(_mm_add_epi16(v, threshold), 8 - L::kLayout.bits[C]),
+                         _mm_set1_epi16(int16_t(L::channelMax(C))));
+  }
   return _mm_srli_epi16(v, 8 - L::kLayout.bits[C]);
 }
 
@@ -71,7 +74,6 @@ template <int32_t Format, bool Dither>
   const __m128i green = modulatedChannel<Format, Dither, 1>(texels, colour[1]);
   const __m128i blue = modulatedChannel<Format, Dither, 2>(texels, colour[2]);
   if constexpr (L::kBytes == 2) {
-    // Each value at its field, kept to 16 bits, as the pixel store keeps it.
     const __m128i pixels = _mm_or_si128(_mm_or_si128(_mm_slli_epi16(red, L::kLayout.position[0]),
                                                      _mm_slli_epi16(green, L::kLayout.position[1])),
                                         _mm_slli_epi16(blue, L::kLayout.position[2]));

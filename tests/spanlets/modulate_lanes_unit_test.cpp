@@ -1,8 +1,8 @@
 // The textured MODULATE colour-and-store of the two-byte and XRGB layouts,
 // which stores runs eight positions at a time, against a plain model of one
 // position: the colour byte (held to 0 and 255) times the texel byte by the
-// product table, the threshold added, shifted to the channel's bits and
-// moved to its field (a 16-bit pixel keeps 16 bits). Texel records of three
+// product table, the threshold added, shifted to the channel's bits, held
+// to its top and moved to its field. Texel records of three
 // and four bytes, dithered or not, shaded or flat, runs of every length in
 // both directions, a chunk with gaps, colours that leave the range; the row
 // must hold exactly the model's pixels and the dither pointer move by the
@@ -67,12 +67,14 @@ TEST(ModulateLanes, RunsAndGapsMatchTheModel) {
               const int shift = 8 + l.bits[c];
               const uint32_t fixed = h.rec.colorIter[c].value + ((flags & kSmooth) ? uint32_t(i) * h.rec.colorIter[c].slope : 0u);
               const uint32_t delta = (flags & kDither) ? ditherWords[i] >> shift : 0u;
-              const uint32_t v =
+              const uint32_t top = (1u << l.bits[c]) - 1;
+              const uint32_t v = std::min(
                   (mulByte(h.rec.texelBuf[texelBytes * record + c], int32_t(colourByte(fixed, shift))) + delta) >>
-                  (8 - l.bits[c]);
+                      (8 - l.bits[c]),
+                  top);
               pixel |= v << l.position[c];
             }
-            expected[size_t(start + step * i)] = l.bytes == 2 ? pixel & 0xFFFFu : pixel;
+            expected[size_t(start + step * i)] = pixel;
             visited = i + 1;
             ++record;
           }

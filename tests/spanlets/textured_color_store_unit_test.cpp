@@ -150,6 +150,13 @@ TEST(TexturedColorStore, EdgeCasesOfTheFormats) {
   // MODULATE by 255 keeps the colour, by 0 gives 0.
   EXPECT_EQ(drawOne(4, kModulate, uniform(9.0, {255, 255, 255, 0}, 0), 0), uint32_t(9 << 10 | 9 << 5 | 9));
   EXPECT_EQ(drawOne(2, kModulate | kDither, uniform(5.0, {0, 0, 0, 0}, 0), 0), 0u);
+  // A colour just above the channel's top (a sliver's overshoot) under a
+  // white texel, dithered at the highest threshold: every channel stays at
+  // its top instead of carrying into the field above.
+  const Scene overshoot{{31.9, 63.9, 31.9}, {255, 255, 255, 0}, {0, 0, 0}};
+  EXPECT_EQ(drawOne(5, kModulate | kDither, overshoot, 15), 0xFFFFu);
+  const Scene overshootUnderBlack{{31.9, 63.9, 31.9}, {0, 0, 0, 0}, {0, 0, 0}};
+  EXPECT_EQ(drawOne(5, kBlend | kDither, overshootUnderBlack, 15), 0xFFFFu);
 }
 
 }  // namespace
