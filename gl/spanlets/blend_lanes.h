@@ -50,15 +50,36 @@ struct EightEntries {
   __m128i dither[2];
 };
 
+// The runs of a layout go eight pixels at a time when its pixels have two
+// bytes, or four with blue, green and red in bytes 0 to 2.
+template <int32_t Format>
+constexpr bool kRunsByEights =
+    Rgb<Format>::kBytes == 2 || (Rgb<Format>::kBytes == 4 && Rgb<Format>::kLayout.position[0] == 16 &&
+                                 Rgb<Format>::kLayout.position[1] == 8 && Rgb<Format>::kLayout.position[2] == 0);
+
+// The byte at bit `Shift` of eight words (two vectors of four), as 16-bit
+// lanes.
+template <int Shift>
+[[gnu::always_inline]] inline __m128i byteOfWords(const __m128i words[2]) {
+  if constexpr (Shift == 24) {
+    return _mm_packs_epi32(_mm_srli_epi32(words[0], 24), _mm_srli_epi32(words[1], 24));
+  } else {
+    const __m128i byteMask = _mm_set1_epi32(0xFF);
+    return _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(words[0], Shift), byteMask),
+                           _mm_and_si128(_mm_srli_epi32(words[1], Shift), byteMask));
+  }
+}
+
 // One channel of eight entries, as 16-bit lanes.
 template <int C>
 [[gnu::always_inline]] inline __m128i entryChannel(const EightEntries& e) {
-  const __m128i byteMask = _mm_set1_epi32(0xFF);
-  if constexpr (C == 3)
-    return _mm_packs_epi32(_mm_srli_epi32(e.color[0], 24), _mm_srli_epi32(e.color[1], 24));
-  else
-    return _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(e.color[0], 8 * C), byteMask),
-                           _mm_and_si128(_mm_srli_epi32(e.color[1], 8 * C), byteMask));
+  return byteOfWords<8 * C>(e.color);
+}
+
+// The eight positions' thresholds of a byte whose channel shift is Shift.
+template <int Shift>
+[[gnu::always_inline]] inline __m128i thresholdLanes(const EightEntries& e) {
+  return _mm_packs_epi32(_mm_srli_epi32(e.dither[0], Shift), _mm_srli_epi32(e.dither[1], Shift));
 }
 
 // Channel C blended over the stored channel bytes (the field at the top of
@@ -67,12 +88,8 @@ template <int C>
 template <int32_t Format, uint32_t Pair, bool Dither, int C>
 [[gnu::always_inline]] inline __m128i blendedByte(const EightEntries& e, __m128i alpha, __m128i storedByte) {
   __m128i v = blendLanes<Pair>(entryChannel<C>(e), alpha, storedByte);
-  if constexpr (Dither) {
-    constexpr int shift = Rgb<Format>::byteShift(C);
-    const __m128i threshold =
-        _mm_packs_epi32(_mm_srli_epi32(e.dither[0], shift), _mm_srli_epi32(e.dither[1], shift));
-    v = _mm_min_epi16(_mm_add_epi16(v, threshold), _mm_set1_epi16(255));
-  }
+  if constexpr (Dither)
+    v = _mm_min_epi16(_mm_add_epi16(v, thresholdLanes<Rgb<Format>::byteShift(C)>(e)), _mm_set1_epi16(255));
   return v;
 }
 
@@ -95,11 +112,7 @@ template <int32_t Format, uint32_t Pair, bool Dither, int C>
 // Four-byte layouts with blue, green and red in bytes 0 to 2.
 template <int32_t Format, uint32_t Pair, bool Dither, int C>
 [[gnu::always_inline]] inline __m128i blendedByte32(const EightEntries& e, __m128i alpha, const EightPixels& stored) {
-  constexpr int position = Rgb<Format>::kLayout.position[C];
-  const __m128i byteMask = _mm_set1_epi32(0xFF);
-  const __m128i storedByte = _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(stored.word[0], position), byteMask),
-                                             _mm_and_si128(_mm_srli_epi32(stored.word[1], position), byteMask));
-  return blendedByte<Format, Pair, Dither, C>(e, alpha, storedByte);
+  return blendedByte<Format, Pair, Dither, C>(e, alpha, byteOfWords<Rgb<Format>::kLayout.position[C]>(stored.word));
 }
 
 template <int32_t Format, uint32_t Pair, bool Dither>
@@ -112,8 +125,7 @@ template <int32_t Format, uint32_t Pair, bool Dither>
     const __m128i blue = blendedField16<Format, Pair, Dither, 2>(e, alpha, stored.word[0]);
     return {{_mm_or_si128(_mm_or_si128(red, green), blue), _mm_setzero_si128()}};
   } else {
-    static_assert(L::kBytes == 4 && L::kLayout.position[0] == 16 && L::kLayout.position[1] == 8 &&
-                  L::kLayout.position[2] == 0);
+    static_assert(kRunsByEights<Format>);
     const __m128i red = blendedByte32<Format, Pair, Dither, 0>(e, alpha, stored);
     const __m128i green = blendedByte32<Format, Pair, Dither, 1>(e, alpha, stored);
     const __m128i blue = blendedByte32<Format, Pair, Dither, 2>(e, alpha, stored);

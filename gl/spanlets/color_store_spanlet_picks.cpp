@@ -205,10 +205,7 @@ void storeTexturedColor(uint32_t mask, SpanletRecord* record) {
   uint8_t* dest = record->destPtr.ptr;
   const intptr_t step = intptr_t(record->pixelStep) * L::kBytes;
   const uint32_t* dither = record->ditherPtr;
-  constexpr bool kModulatesByEights =
-      kCode == 0x0c && kTexelBytes >= 3 &&
-      (L::kBytes == 2 || (L::kBytes == 4 && L::kLayout.position[0] == 16 && L::kLayout.position[1] == 8 &&
-                          L::kLayout.position[2] == 0));
+  constexpr bool kModulatesByEights = kCode == 0x0c && kTexelBytes >= 3 && kRunsByEights<Format>;
   if constexpr (kModulatesByEights) {
     // A run's first eights in vectors; the walk below goes on from there.
     if (const int run = leadingRun(mask); run >= 8) {

@@ -5,6 +5,7 @@
 #include <emmintrin.h>
 #include <cstdint>
 #include <GL/gl.h>
+#include "chunk_patterns.h"
 
 namespace spanlet {
 
@@ -23,14 +24,6 @@ template <uint32_t Func>
     case GL_GEQUAL: return _mm_xor_si128(_mm_cmplt_epi16(key, stored), ones);
     default: return ones;
   }
-}
-
-// The 32 bits of v in the opposite order.
-inline uint32_t reversedBits(uint32_t v) {
-  v = ((v >> 1) & 0x55555555u) | ((v & 0x55555555u) << 1);
-  v = ((v >> 2) & 0x33333333u) | ((v & 0x33333333u) << 2);
-  v = ((v >> 4) & 0x0F0F0F0Fu) | ((v & 0x0F0F0F0Fu) << 4);
-  return __builtin_bswap32(v);
 }
 
 // The 32 positions of a chunk from depth (its position 0), to the right or
@@ -69,7 +62,7 @@ inline uint32_t wholeChunk16Lanes(uint32_t z, uint32_t dz, uint8_t* depth, bool 
   // Left to right memory position m is position m, which goes in bit 31 - m;
   // right to left it is position 31 - m, which goes in bit m.
   if (!leftToRight || failedInMemoryOrder == 0) return failedInMemoryOrder;
-  return reversedBits(failedInMemoryOrder);
+  return reverseBits(failedInMemoryOrder);
 }
 
 }  // namespace spanlet

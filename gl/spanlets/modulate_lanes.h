@@ -58,12 +58,9 @@ template <int32_t Format, bool Dither, int C>
   using L = Rgb<Format>;
   constexpr int shift = L::byteShift(C);
   const __m128i v = productLanes(entryChannel<C>(texels), colour.bytes(shift));
-  if constexpr (Dither) {
-    const __m128i threshold =
-        _mm_packs_epi32(_mm_srli_epi32(texels.dither[0], shift), _mm_srli_epi32(texels.dither[1], shift));
-    return _mm_min_epi16(_mm_srli_epi16(_mm_add_epi16(v, threshold), 8 - L::kLayout.bits[C]),
+  if constexpr (Dither)
+    return _mm_min_epi16(_mm_srli_epi16(_mm_add_epi16(v, thresholdLanes<shift>(texels)), 8 - L::kLayout.bits[C]),
                          _mm_set1_epi16(int16_t(L::channelMax(C))));
-  }
   return _mm_srli_epi16(v, 8 - L::kLayout.bits[C]);
 }
 
@@ -80,8 +77,7 @@ template <int32_t Format, bool Dither>
     return {{pixels, _mm_setzero_si128()}};
   } else {
     // 8-bit channels get no threshold: every value is a byte.
-    static_assert(L::kBytes == 4 && L::kLayout.position[0] == 16 && L::kLayout.position[1] == 8 &&
-                  L::kLayout.position[2] == 0);
+    static_assert(kRunsByEights<Format>);
     const __m128i blueGreen = _mm_or_si128(blue, _mm_slli_epi16(green, 8));
     return {{_mm_unpacklo_epi16(blueGreen, red), _mm_unpackhi_epi16(blueGreen, red)}};
   }

@@ -62,11 +62,7 @@ template <int32_t Format, uint32_t Index>
   constexpr bool kBlend = (Index & StoreIndexBlend) == StoreIndexBlend;
   constexpr uint32_t kOp = Index & StoreIndexOpMask;
   constexpr bool kReadsDest = kBlend ? kOp != BlendSrcSrcAlpha + BlendDstZero : kOp != LogicCopy;
-  // Runs blend eight pixels at a time: two-byte pixels, and four-byte ones
-  // with blue, green and red in bytes 0 to 2.
-  constexpr bool kBlendsByEights =
-      kBlend && (L::kBytes == 2 || (L::kBytes == 4 && L::kLayout.position[0] == 16 && L::kLayout.position[1] == 8 &&
-                                    L::kLayout.position[2] == 0));
+  constexpr bool kBlendsByEights = kBlend && kRunsByEights<Format>;
 
   auto storeOne = [](uint8_t* dest, const uint8_t* color, uint32_t d) {
     uint32_t pixel = kReadsDest ? loadPixel<L::kBytes>(dest) : 0;
